@@ -1,0 +1,103 @@
+#include "platform/core/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::pair<Log::SinkId, Log::Sink>> sinks;
+  Log::SinkId nextId = 1;
+  bool stderrEnabled = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* Prefix(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info:
+      return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+  }
+  return "";
+}
+
+}  // namespace
+
+namespace Log {
+
+void Write(LogLevel level, std::string_view line) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.stderrEnabled) {
+    std::fprintf(stderr, "toyswap: %s%.*s\n", Prefix(level), static_cast<int>(line.size()),
+                 line.data());
+  }
+  for (auto& [id, sink] : s.sinks)
+    sink(level, line);
+}
+
+SinkId AttachSink(Sink sink) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  const SinkId id = s.nextId++;
+  s.sinks.emplace_back(id, std::move(sink));
+  return id;
+}
+
+void DetachSink(SinkId id) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  std::erase_if(s.sinks, [id](const auto& e) { return e.first == id; });
+}
+
+void SetStderrEnabled(bool enabled) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.stderrEnabled = enabled;
+}
+
+}  // namespace Log
+
+struct ScopedLogCapture::State {
+  mutable std::mutex mutex;
+  std::vector<std::string> lines;
+};
+
+ScopedLogCapture::ScopedLogCapture() : state_(new State) {
+  State* st = state_;
+  id_ = Log::AttachSink([st](LogLevel, std::string_view line) {
+    std::lock_guard lock(st->mutex);
+    st->lines.emplace_back(line);
+  });
+}
+
+ScopedLogCapture::~ScopedLogCapture() {
+  Log::DetachSink(id_);
+  delete state_;
+}
+
+std::vector<std::string> ScopedLogCapture::Lines() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->lines;
+}
+
+int ScopedLogCapture::Count(std::string_view text) const {
+  std::lock_guard lock(state_->mutex);
+  int n = 0;
+  for (const auto& l : state_->lines) {
+    if (l.find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+}  // namespace engine
