@@ -100,6 +100,15 @@ class Scene {
     AddFacility(std::type_index(typeid(T)), std::move(owned), PhaseOf<T>());
     return ref;
   }
+  // Registers an implementation under an interface type: Find<Interface>() answers it
+  // (the key-value store, the address opener: one interface, a backend per run).
+  template <class Interface, class Impl>
+  Interface& Provide(std::unique_ptr<Impl> impl) {
+    std::unique_ptr<Interface> owned = std::move(impl);
+    Interface& ref = *owned;
+    AddFacility(std::type_index(typeid(Interface)), std::move(owned), PhaseOf<Interface>());
+    return ref;
+  }
   template <class T>
   T& Get() {
     if (T* found = Find<T>()) return *found;
