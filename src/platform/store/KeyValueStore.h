@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,8 @@ class KeyValueStore {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual void DeleteKey(std::string_view key) = 0;
+  // Every key now held, sorted (the headless driver's state dump lists them).
+  virtual std::vector<std::string> Keys() const = 0;
   // Makes every change since the last flush durable. False when the write failed (the
   // changes stay pending and the next flush tries again); the failure is logged.
   virtual bool Flush() = 0;
