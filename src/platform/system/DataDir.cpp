@@ -1,0 +1,96 @@
+#include "platform/system/DataDir.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+}  // namespace
+
+std::string DataDirError::Message() const {
+  if (path.empty()) return "data folder: " + reason;
+  return "data folder " + path.string() + ": " + reason;
+}
+
+std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir,
+                                     const EnvironmentLookup& lookup) {
+  namespace fs = std::filesystem;
+  const auto read = [&](const char* name) -> std::string {
+    const char* v = lookup ? lookup(name) : std::getenv(name);
+    return v ? std::string(v) : std::string();
+  };
+  const auto absolute = [](const fs::path& p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    return (ec ? p : a).lexically_normal();
+  };
+  if (overrideDir) {
+    if (overrideDir->empty()) return {};
+    return absolute(*overrideDir);
+  }
+  const fs::path xdg = read("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg.is_absolute()) return (xdg / "toyswap").lexically_normal();
+  const fs::path home = read("HOME");
+  if (!home.empty() && home.is_absolute()) {
+    return (home / ".local" / "share" / "toyswap").lexically_normal();
+  }
+  return {};
+}
+
+std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  if (path.empty()) {
+    return DataDirError{path, "no folder to use: set XDG_DATA_HOME or HOME, or pass --data-dir"};
+  }
+  // Make the missing folders from the outermost down, each 0700: the data is the player's
+  // alone.
+  std::vector<fs::path> missing;
+  for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return DataDirError{path, p.string() + " is not a folder"};
+      break;
+    }
+    if (errno != ENOENT) return DataDirError{path, ErrorText(errno)};
+    missing.push_back(p);
+    if (p == p.root_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) {
+      return DataDirError{path, "cannot be created (" + ErrorText(errno) + ")"};
+    }
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return DataDirError{path, "is not a folder"};
+  }
+
+  const fs::path probe = path / (".write-check-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return DataDirError{path, "is not writable (" + ErrorText(errno) + ")"};
+  }
+  const char byte = 't';
+  const bool wrote = ::write(fd, &byte, 1) == 1;
+  const int writeError = errno;
+  ::close(fd);
+  if (::unlink(probe.c_str()) != 0) {
+    return DataDirError{path, "a file made in it cannot be removed (" + ErrorText(errno) + ")"};
+  }
+  if (!wrote) return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
+  return std::nullopt;
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Why settings could not be read. The program prints Message() and exits with code 2.
+struct SettingsError {
+  std::string file;  // the settings file, or "--set" for a malformed override
+  std::string key;   // the offending key, empty when the whole file is at fault
+  std::string reason;
+
+  std::string Message() const;
+};
+
+// The build's settings (the profile key, the ad unit id, the terms address, the store
+// rating link) and the tunables of the device stand-ins. They come in three layers, each
+// over the one before: the settings file (content/settings.json, one flat object with
+// dotted keys), the environment (TOYSWAP_ + the key upper-cased with dots as underscores:
+// TOYSWAP_PROFILE_KEY), and --set key=value on the command line.
+//
+// The file's values are checked when it is read: the keys this build knows must have
+// their kind (text, number, whole number, true/false, or one of a few words); keys it does
+// not know are kept for whoever reads them. Values from the environment and the command
+// line are text and are converted when read: one that does not convert reads as the
+// caller's fallback, and the first such read of a key logs one line (naming the key,
+// never the value, since a value may be a key of the build).
+//
+// The program makes one and places it in the scene (scene.Emplace<Settings>(...));
+// components reach it through GetScene().Find<Settings>(). Main thread only.
+class Settings {
+ public:
+  // Looks a name up in the environment; the default is the process environment.
+  using EnvironmentLookup = std::function<const char*(const char* name)>;
+
+  Settings() = default;
+
+  // Reads the settings file, replacing the file layer. On an error the settings are left
+  // as they were.
+  std::optional<SettingsError> LoadFile(const std::string& path);
+  // Reads the environment layer for every key this build knows and every key of the file.
+  void ApplyEnvironment(const EnvironmentLookup& lookup = {});
+  // The command-line layer.
+  void Set(std::string_view key, std::string_view value);
+  // "key=value" from --set. The key is letters, digits, dots, dashes and underscores; the
+  // value may be empty.
+  std::optional<SettingsError> ApplyOverride(std::string_view assignment);
+
+  bool Has(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  // true/false (1/0 also read as a switch from the environment or the command line).
+  bool GetBool(std::string_view key, bool fallback = false) const;
+
+  // The environment variable that overrides a key.
+  static std::string EnvironmentName(std::string_view key);
+  // The keys this build knows.
+  static std::vector<std::string> KnownKeys();
+
+ private:
+  enum class Origin { File, Environment, CommandLine };
+  struct Value {
+    std::string text;  // numbers and switches from the file in their JSON form
+    Origin origin = Origin::File;
+  };
+  const Value* Lookup(std::string_view key) const;
+  void WarnOnce(std::string_view key, const Value& value, std::string_view why) const;
+
+  std::string file_;
+  std::map<std::string, Value, std::less<>> fileLayer_;
+  std::map<std::string, Value, std::less<>> environmentLayer_;
+  std::map<std::string, Value, std::less<>> commandLayer_;
+  mutable std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace engine
