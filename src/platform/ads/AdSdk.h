@@ -31,10 +31,10 @@ struct InitStatus {
 };
 
 // The child-directed-treatment tag of every request that follows.
-enum class ChildDirectedTag { Unspecified, Yes, No };
+enum class ChildDirectedTag { NotSet, Yes, No };
 
 struct RequestConfiguration {
-  ChildDirectedTag tagForChildDirectedTreatment = ChildDirectedTag::Unspecified;
+  ChildDirectedTag tagForChildDirectedTreatment = ChildDirectedTag::NotSet;
   bool operator==(const RequestConfiguration&) const = default;
 };
 
