@@ -1,0 +1,500 @@
+#include "platform/store/SqliteStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+
+enum class Status { Ok, Corrupt, Failed };
+
+struct Outcome {
+  Status status = Status::Ok;
+  std::string reason;
+};
+
+bool IsCorruption(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+Outcome FromSqlite(sqlite3* db, int code, std::string_view doing) {
+  std::string reason(doing);
+  reason += ": ";
+  reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  return {IsCorruption(code) ? Status::Corrupt : Status::Failed, std::move(reason)};
+}
+
+std::string Errno(int err) {
+  return std::strerror(err);
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Renames without ever replacing a file that is already there.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* err) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    *err = errno;
+    return false;
+  }
+  // A file system without the no-replace flag: check first (only this process names
+  // files with this suffix, so the gap is harmless).
+  if (Exists(to)) {
+    *err = EEXIST;
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  *err = errno;
+  return false;
+}
+
+// Moves an unreadable store and its log files aside, under a name no other file has.
+bool MoveAside(const std::string& path, std::string* movedTo, std::string* why) {
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  const std::string base = path + ".corrupt-" + stamp;
+  for (int n = 1; n < 1000; ++n) {
+    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+    int err = 0;
+    if (!RenameNoReplace(path, target, &err)) {
+      if (err == EEXIST) continue;
+      *why = Errno(err);
+      return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      const std::string from = path + suffix;
+      if (Exists(from)) RenameNoReplace(from, target + suffix, &err);
+    }
+    SyncFolder(FolderOf(path));
+    *movedTo = target;
+    return true;
+  }
+  *why = "too many files of that name";
+  return false;
+}
+
+bool CheckFolder(const std::string& folder, std::string* why) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    *why = Errno(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    *why = "not a folder";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    *why = "cannot write there (" + Errno(errno) + ")";
+    return false;
+  }
+  return true;
+}
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(stmt); }
+  int Prepare(sqlite3* db, std::string_view sql) {
+    return sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
+  }
+};
+
+std::string_view ColumnText(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+              : std::string_view();
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The float type is kept as the shortest decimal text that reads back to the same float:
+// exact for every value (also -0, the infinities and NaN, which SQLite's REAL cannot hold),
+// and readable in the file.
+std::string FloatText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+// A stored row as a value, or nothing when the value does not fit its type.
+std::optional<detail::StoreValues::Value> RowValue(sqlite3_stmt* row) {
+  const std::string_view type = ColumnText(row, 1);
+  const int storage = sqlite3_column_type(row, 2);
+  if (type == "int") {
+    if (storage != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    if (v < INT_MIN || v > INT_MAX) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (type == "float") {
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+      return static_cast<float>(sqlite3_column_double(row, 2));
+    }
+    if (storage != SQLITE_TEXT) return std::nullopt;
+    const std::string_view text = ColumnText(row, 2);
+    float v = 0.0f;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+  }
+  if (type == "string") {
+    if (storage == SQLITE_TEXT) return std::string(ColumnText(row, 2));
+    if (storage == SQLITE_BLOB) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, 2));
+      return std::string(bytes ? bytes : "",
+                         static_cast<std::size_t>(sqlite3_column_bytes(row, 2)));
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+struct SqliteStore::Connection {
+  sqlite3* db = nullptr;
+  Statement upsert;
+  Statement erase;
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  Connection() = default;
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection() {
+    sqlite3_finalize(upsert.stmt);
+    sqlite3_finalize(erase.stmt);
+    upsert.stmt = erase.stmt = nullptr;
+    sqlite3_close_v2(db);
+  }
+
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // Opens the file, checks that it is our store (or makes it one) and reads it whole.
+  Outcome OpenAndLoad(const std::string& path, detail::StoreValues& values, int& badRows);
+
+ private:
+  Outcome CheckIntegrity();
+  Outcome CheckTable(bool& haveTable);
+  Outcome Load(detail::StoreValues& values, int& badRows);
+};
+
+Outcome SqliteStore::Connection::OpenAndLoad(const std::string& path, detail::StoreValues& values,
+                                             int& badRows) {
+  const bool isNew = !Exists(path);
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot open the file");
+  sqlite3_extended_result_codes(db, 1);
+  // Another copy of the game may hold the write lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+  // The file is outside input: its schema may not run functions or alter the schema
+  // tables behind our back.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  if (sqlite3_db_readonly(db, "main") == 1) return {Status::Failed, "the file is read-only"};
+
+  // Everything is checked before anything is written, so a file that turns out not to be
+  // ours is moved aside exactly as it was found.
+  Outcome o = CheckIntegrity();
+  if (o.status != Status::Ok) return o;
+  bool haveTable = false;
+  o = CheckTable(haveTable);
+  if (o.status != Status::Ok) return o;
+
+  {
+    Statement wal;
+    rc = wal.Prepare(db, "PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = sqlite3_step(wal.stmt);
+    if (rc != SQLITE_ROW) return FromSqlite(db, rc, "cannot switch to write-ahead logging");
+    if (!EqualsNoCase(ColumnText(wal.stmt, 0), "wal")) {
+      return {Status::Failed, "cannot switch the file to write-ahead logging"};
+    }
+  }
+  rc = Exec("PRAGMA synchronous=FULL");
+  if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot set synchronous writes");
+  // The store must be writable now, not at the first flush: a new file gets its table, an
+  // old one has the write lock taken once.
+  rc = Exec(haveTable ? "BEGIN IMMEDIATE; COMMIT;"
+                      : "BEGIN IMMEDIATE;"
+                        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                        "value NOT NULL);"
+                        "COMMIT;");
+  if (rc != SQLITE_OK) {
+    const Outcome failed = FromSqlite(db, rc, "cannot write the file");
+    if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+    return failed;
+  }
+  o = Load(values, badRows);
+  if (o.status != Status::Ok) return o;
+
+  rc = upsert.Prepare(db, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)");
+  if (rc == SQLITE_OK) rc = erase.Prepare(db, "DELETE FROM kv WHERE key = ?1");
+  if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot prepare the writes");
+
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {Status::Failed, "the file vanished while opening"};
+  device = st.st_dev;
+  inode = st.st_ino;
+  if (isNew) SyncFolder(FolderOf(path));
+  return {};
+}
+
+Outcome SqliteStore::Connection::CheckIntegrity() {
+  // A quick check reads every page, so a file cut short or overwritten in the middle is
+  // found here rather than at some later read.
+  Statement check;
+  int rc = check.Prepare(db, "PRAGMA quick_check");
+  if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
+  if (rc != SQLITE_ROW) return FromSqlite(db, rc, "integrity check");
+  const std::string_view first = ColumnText(check.stmt, 0);
+  if (first != "ok") return {Status::Corrupt, "integrity check: " + std::string(first)};
+  return {};
+}
+
+Outcome SqliteStore::Connection::CheckTable(bool& haveTable) {
+  Statement kind;
+  int rc = kind.Prepare(db, "SELECT type FROM sqlite_schema WHERE name = 'kv'");
+  if (rc == SQLITE_OK) rc = sqlite3_step(kind.stmt);
+  if (rc == SQLITE_DONE) {
+    haveTable = false;
+    return {};
+  }
+  if (rc != SQLITE_ROW) return FromSqlite(db, rc, "cannot read the schema");
+  const bool isTable = ColumnText(kind.stmt, 0) == "table";
+  sqlite3_reset(kind.stmt);
+  if (!isTable) return {Status::Corrupt, "its kv is not a table"};
+
+  struct Column {
+    std::string_view name;
+    std::string_view type;
+    int primaryKey;
+  };
+  constexpr Column kExpected[] = {{"key", "TEXT", 1}, {"type", "TEXT", 0}, {"value", "", 0}};
+  Statement info;
+  rc = info.Prepare(db, "PRAGMA table_info(kv)");
+  if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot read the table's columns");
+  std::size_t n = 0;
+  bool shapeOk = true;
+  while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
+    if (n >= std::size(kExpected)) {
+      shapeOk = false;
+      ++n;
+      continue;
+    }
+    const Column& want = kExpected[n++];
+    shapeOk = shapeOk && ColumnText(info.stmt, 1) == want.name &&
+              EqualsNoCase(ColumnText(info.stmt, 2), want.type) &&
+              sqlite3_column_int(info.stmt, 3) == 1 &&
+              sqlite3_column_int(info.stmt, 5) == want.primaryKey;
+  }
+  if (rc != SQLITE_DONE) return FromSqlite(db, rc, "cannot read the table's columns");
+  if (!shapeOk || n != std::size(kExpected)) {
+    return {Status::Corrupt, "its kv table has another shape"};
+  }
+  haveTable = true;
+  return {};
+}
+
+Outcome SqliteStore::Connection::Load(detail::StoreValues& values, int& badRows) {
+  Statement rows;
+  int rc = rows.Prepare(db, "SELECT key, type, value FROM kv");
+  if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot read the table");
+  while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+    auto value = RowValue(rows.stmt);
+    if (!value) {
+      ++badRows;
+      continue;
+    }
+    values.Load(std::string(ColumnText(rows.stmt, 0)), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) return FromSqlite(db, rc, "cannot read the table");
+  return {};
+}
+
+SqliteStore::SqliteStore(std::string path, std::string folder)
+    : path_(std::move(path)), folder_(std::move(folder)) {}
+
+SqliteStore::~SqliteStore() {
+  if (!values_.Pending().empty()) {
+    Log::Warning("store: closing " + path_ + " with " + std::to_string(values_.Pending().size()) +
+                 " changes that were never flushed; they are lost");
+  }
+}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+  std::string scratch;
+  std::string& err = error ? *error : scratch;
+  const std::string folder = FolderOf(path);
+  std::string why;
+  if (!CheckFolder(folder, &why)) {
+    err = "cannot use the data folder " + folder + ": " + why;
+    return nullptr;
+  }
+  std::unique_ptr<SqliteStore> store(new SqliteStore(path, folder));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto connection = std::make_unique<Connection>();
+    detail::StoreValues values;
+    int badRows = 0;
+    const Outcome o = connection->OpenAndLoad(path, values, badRows);
+    if (o.status == Status::Ok) {
+      store->db_ = std::move(connection);
+      store->values_ = std::move(values);
+      if (badRows > 0) {
+        Log::Warning("store: ignored " + std::to_string(badRows) + " entries of " + path +
+                     " whose value does not fit their type");
+      }
+      return store;
+    }
+    connection.reset();  // closes the file before it is moved
+    if (o.status == Status::Failed || attempt == 1) {
+      err = "cannot open the store " + path + " in the data folder " + folder + ": " + o.reason;
+      return nullptr;
+    }
+    std::string movedTo;
+    if (!MoveAside(path, &movedTo, &why)) {
+      err = "the store " + path + " in the data folder " + folder + " is unreadable (" + o.reason +
+            ") and cannot be moved aside: " + why;
+      return nullptr;
+    }
+    Log::Warning("store: " + path + " is not a readable store (" + o.reason + "); moved it to " +
+                 movedTo + " and started empty");
+  }
+  return nullptr;
+}
+
+bool SqliteStore::EnsureFile(std::string* why) {
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0) {
+    if (st.st_dev != db_->device || st.st_ino != db_->inode) {
+      *why = "the file was replaced by another one";
+      return false;
+    }
+    if (::access(folder_.c_str(), W_OK | X_OK) != 0) {
+      *why = "the data folder " + folder_ + " cannot be written (" + Errno(errno) + ")";
+      return false;
+    }
+    return true;
+  }
+  if (errno != ENOENT) {
+    *why = Errno(errno);
+    return false;
+  }
+  // The file is gone (its folder was removed, perhaps made again). Writing on into the
+  // unlinked file would lose everything at exit, so the store starts a new file where the
+  // old one was, once the folder is there to hold it, and writes all it knows.
+  if (!CheckFolder(folder_, why)) {
+    *why = "the data folder " + folder_ + " is gone or cannot be written (" + *why + ")";
+    return false;
+  }
+  auto connection = std::make_unique<Connection>();
+  detail::StoreValues ignored;
+  int badRows = 0;
+  const Outcome o = connection->OpenAndLoad(path_, ignored, badRows);
+  if (o.status != Status::Ok) {
+    *why = "the file is gone and a new one cannot be made (" + o.reason + ")";
+    return false;
+  }
+  db_ = std::move(connection);
+  values_.MarkAllPending();
+  return true;
+}
+
+bool SqliteStore::WritePending(std::string* why) {
+  sqlite3* db = db_->db;
+  int rc = db_->Exec("BEGIN IMMEDIATE");
+  for (auto it = values_.Pending().begin(); rc == SQLITE_OK && it != values_.Pending().end();
+       ++it) {
+    const std::string& key = *it;
+    const auto* value = values_.Find(key);
+    sqlite3_stmt* stmt = value ? db_->upsert.stmt : db_->erase.stmt;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    std::string floatText;
+    if (value) {
+      if (const int* i = std::get_if<int>(value)) {
+        sqlite3_bind_text(stmt, 2, "int", 3, SQLITE_STATIC);
+        sqlite3_bind_int64(stmt, 3, *i);
+      } else if (const float* f = std::get_if<float>(value)) {
+        floatText = FloatText(*f);
+        sqlite3_bind_text(stmt, 2, "float", 5, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, floatText.data(), static_cast<int>(floatText.size()),
+                          SQLITE_STATIC);
+      } else {
+        const std::string& s = std::get<std::string>(*value);
+        sqlite3_bind_text(stmt, 2, "string", 6, SQLITE_STATIC);
+        sqlite3_bind_text64(stmt, 3, s.data(), s.size(), SQLITE_STATIC, SQLITE_UTF8);
+      }
+    }
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
+  if (rc == SQLITE_OK) return true;
+  *why = sqlite3_errmsg(db);
+  if (!sqlite3_get_autocommit(db)) db_->Exec("ROLLBACK");
+  return false;
+}
+
+bool SqliteStore::Flush() {
+  if (values_.Pending().empty()) return true;
+  std::string why;
+  if (EnsureFile(&why) && WritePending(&why)) {
+    values_.ClearPending();
+    if (failing_) {
+      Log::Info("store: " + path_ + " is written again");
+      failing_ = false;
+    }
+    return true;
+  }
+  if (!failing_) {
+    Log::Warning("store: could not flush " + std::to_string(values_.Pending().size()) +
+                 " changes to " + path_ + ": " + why + "; they stay pending");
+    failing_ = true;
+  }
+  return false;
+}
+
+}  // namespace engine

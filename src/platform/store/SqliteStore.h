@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreValues.h"
+
+namespace engine {
+
+// The player's store on disk: one SQLite file, table
+//   kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)
+// with type one of "int", "float", "string", in write-ahead-log mode. The whole table is
+// read into memory at Open; reads and writes go to that copy, and Flush writes every change
+// since the last flush in one transaction with synchronous=FULL, so a process killed at any
+// moment leaves the file with either all of a flush or none of it. Keys and values only
+// ever reach SQLite as bound parameters.
+//
+// A file that is not a database, is damaged, or holds a kv table of another shape is
+// moved aside (same folder, a ".corrupt-<UTC time>" suffix, its -wal and -shm files with
+// it), one log line says so and where, and the store starts empty: the player's file is
+// never deleted. Changes that were never flushed are dropped at close (with a warning):
+// the game flushes after every write. Main thread only.
+class SqliteStore final : public KeyValueStore {
+ public:
+  // Opens (or creates) the store at `path`. Null when the folder is missing, is not a
+  // folder, cannot be written, or the file cannot be opened; `error` (when given) then
+  // holds one line that names the file and its folder.
+  static std::unique_ptr<SqliteStore> Open(const std::string& path, std::string* error);
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  bool HasKey(std::string_view key) const override { return values_.Has(key); }
+  Type TypeOf(std::string_view key) const override { return values_.TypeOf(key); }
+  int GetInt(std::string_view key, int fallback = 0) const override {
+    return values_.GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
+    return values_.GetFloat(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
+    return values_.GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int value) override { values_.Set(key, value); }
+  void SetFloat(std::string_view key, float value) override { values_.Set(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    values_.Set(key, std::string(value));
+  }
+  void DeleteKey(std::string_view key) override { values_.Erase(key); }
+  std::vector<std::string> Keys() const override { return values_.Keys(); }
+  // False when the folder is gone or read-only, the file was replaced, or the write failed;
+  // the changes stay pending and the next flush tries again. The first failure of a run of
+  // failures is logged (one line), and so is the recovery. When the folder comes back
+  // after it vanished, the flush makes a new file there and writes the whole store to it.
+  bool Flush() override;
+
+  const std::string& Path() const { return path_; }
+  std::size_t PendingChanges() const { return values_.Pending().size(); }
+
+ private:
+  struct Connection;
+
+  SqliteStore(std::string path, std::string folder);
+  bool EnsureFile(std::string* why);
+  bool WritePending(std::string* why);
+
+  std::string path_;
+  std::string folder_;
+  std::unique_ptr<Connection> db_;
+  detail::StoreValues values_;
+  bool failing_ = false;  // the last flush failed and said so in the log
+};
+
+}  // namespace engine
