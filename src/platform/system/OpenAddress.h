@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Hands an external address (the terms page, the store's rating page) to the desktop.
+// The scene holds one under this interface (scene.Provide<AddressOpener>(...)); the game
+// reaches it with GetScene().Find<AddressOpener>(). Main thread only.
+class AddressOpener {
+ public:
+  virtual ~AddressOpener() = default;
+  // True when the address was handed on; false when it was refused (one log line says
+  // why) or could not be handed on.
+  virtual bool Open(std::string_view address) = 0;
+};
+
+// Which addresses leave the game: http://host..., https://host... and <store scheme>:...,
+// the schemes in any letter case. The address must be plain ASCII made only of the
+// characters an address may hold (letters, digits, -._~:/?#[]@!$&'()*+,;= and %XX), so no
+// white space, control character or quote ever reaches another program.
+class AddressPolicy {
+ public:
+  // The store-link scheme comes from the settings ("market" or "market:"). A scheme that
+  // is not one (or one that would reach local files or run script) allows no store links;
+  // that is logged once.
+  explicit AddressPolicy(std::string_view storeScheme);
+
+  // Why the address may not be opened, or nothing when it may.
+  std::optional<std::string> Refusal(std::string_view address) const;
+  // Checks, and logs one line when the address is refused.
+  bool Allow(std::string_view address) const;
+  // The scheme store links use, lower case; empty when none is allowed.
+  const std::string& StoreScheme() const { return storeScheme_; }
+
+ private:
+  std::string storeScheme_;
+};
+
+// Opens addresses with the desktop's opener program (xdg-open, found on PATH), started
+// with posix_spawn: the address is one argument, no shell sees it. The game does not wait
+// for the program: finished ones are reaped (and a failure logged) at the next Open and
+// when the opener goes; one still running then is left to finish on its own.
+class DesktopAddressOpener final : public AddressOpener {
+ public:
+  // `program` is looked up on PATH unless it holds a slash (tests pass a script of theirs).
+  explicit DesktopAddressOpener(std::string_view storeScheme, std::string program = "xdg-open");
+  ~DesktopAddressOpener() override;
+  DesktopAddressOpener(const DesktopAddressOpener&) = delete;
+  DesktopAddressOpener& operator=(const DesktopAddressOpener&) = delete;
+
+  bool Open(std::string_view address) override;
+
+  // Reaps the programs that have finished, without waiting.
+  void ReapFinished();
+  // Waits for every program started so far (tests; never the game's frame loop).
+  void WaitForAll();
+  std::size_t Running() const { return children_.size(); }
+
+ private:
+  struct Child {
+    int pid;
+    std::string address;
+  };
+  void Reaped(const Child& child, int status);
+
+  AddressPolicy policy_;
+  std::string program_;
+  std::vector<Child> children_;
+};
+
+// Keeps the addresses instead of opening them (headless runs and tests), with the same
+// policy and the same log lines as the desktop opener.
+class RecordingAddressOpener final : public AddressOpener {
+ public:
+  explicit RecordingAddressOpener(std::string_view storeScheme) : policy_(storeScheme) {}
+
+  bool Open(std::string_view address) override;
+
+  const std::vector<std::string>& Opened() const { return opened_; }
+  const std::vector<std::string>& Refused() const { return refused_; }
+  void Clear() {
+    opened_.clear();
+    refused_.clear();
+  }
+
+ private:
+  AddressPolicy policy_;
+  std::vector<std::string> opened_;
+  std::vector<std::string> refused_;
+};
+
+}  // namespace engine
