@@ -12,9 +12,9 @@ class GameObject;
 // What a pointer handler is told. Positions are in reference screen pixels (1080 x 1920,
 // origin bottom-left, y up).
 struct PointerEvent {
-  Vec2 position;       // where the pointer is now
-  Vec2 delta;          // movement since the previous pointer event (drag events carry it)
-  Vec2 pressPosition;  // where it went down
+  Vec2 position;            // where the pointer is now
+  Vec2 delta;               // movement since the previous pointer event (drag events carry it)
+  Vec2 pressPosition;       // where it went down
   Ref<GameObject> pressed;  // the object that took the press, if any
   bool dragging = false;
   // The world point under the pointer, for hits on world colliders.
@@ -24,55 +24,64 @@ struct PointerEvent {
 // Opt-in handler interfaces. A component implements the ones it wants; the event system
 // finds them on the hit object (or, for drags and clicks, up its ancestors).
 class IPointerDownHandler {
-public:
+ public:
   virtual ~IPointerDownHandler() = default;
   virtual void OnPointerDown(const PointerEvent& e) = 0;
 };
 class IPointerUpHandler {
-public:
+ public:
   virtual ~IPointerUpHandler() = default;
   virtual void OnPointerUp(const PointerEvent& e) = 0;
 };
 class IPointerEnterHandler {
-public:
+ public:
   virtual ~IPointerEnterHandler() = default;
   virtual void OnPointerEnter(const PointerEvent& e) = 0;
 };
 class IPointerExitHandler {
-public:
+ public:
   virtual ~IPointerExitHandler() = default;
   virtual void OnPointerExit(const PointerEvent& e) = 0;
 };
 class IPointerClickHandler {
-public:
+ public:
   virtual ~IPointerClickHandler() = default;
   virtual void OnPointerClick(const PointerEvent& e) = 0;
 };
 class IBeginDragHandler {
-public:
+ public:
   virtual ~IBeginDragHandler() = default;
   virtual void OnBeginDrag(const PointerEvent& e) = 0;
 };
 class IDragHandler {
-public:
+ public:
   virtual ~IDragHandler() = default;
   virtual void OnDrag(const PointerEvent& e) = 0;
 };
 class IEndDragHandler {
-public:
+ public:
   virtual ~IEndDragHandler() = default;
   virtual void OnEndDrag(const PointerEvent& e) = 0;
 };
 
+// The priorities of the two usual providers: any UI raycaster is asked before the world.
+inline constexpr int kUiHitPriority = 100;
+inline constexpr int kWorldHitPriority = 0;
+
 // A source of hits under a screen point: the UI raycaster (canvases, raycast-target
 // images) and the world raycaster (2D colliders) are the two. The event system asks the
-// providers in order of their Priority (higher first: UI before world) and takes the
-// first hit; each provider lists its hits topmost first.
+// providers in order of their Priority (higher first: UI before world; equal priorities in
+// the order they were added) and takes the first hit; each provider lists its hits
+// topmost first. A provider is owned by whoever registers it with the event system, and
+// must be removed from it before it goes away.
 class PointerHitProvider {
-public:
+ public:
   virtual ~PointerHitProvider() = default;
   virtual int Priority() const = 0;
   virtual void Collect(Vec2 screenPosition, std::vector<GameObject*>& hitsTopmostFirst) = 0;
+  // The world point under a screen point, for providers whose hits live in the world; the
+  // event system puts it in PointerEvent::worldPosition for their hits.
+  virtual bool ToWorld(Vec2 /*screenPosition*/, Vec3& /*world*/) const { return false; }
 };
 
 }  // namespace engine

@@ -1,0 +1,211 @@
+#include "platform/input/EventSystem.h"
+
+#include <algorithm>
+
+#include "platform/input/PointerScript.h"
+#include "platform/input/TextInput.h"
+#include "platform/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+bool IsLive(const GameObject* o) {
+  return o != nullptr && !o->IsDestroyed() && o->ActiveInHierarchy();
+}
+
+bool Contains(const std::vector<Ref<GameObject>>& chain, const GameObject* o) {
+  return std::any_of(chain.begin(), chain.end(),
+                     [o](const Ref<GameObject>& r) { return r.Get() == o; });
+}
+
+}  // namespace
+
+// The event system must not reach for the Pointer or the PointerDevice here: they make
+// the event system when they are made, and reach it through Scene::Get.
+EventSystem::EventSystem(Scene& scene) : scene_(&scene) {}
+
+EventSystem::~EventSystem() = default;
+
+void EventSystem::AddProvider(PointerHitProvider* provider) {
+  if (provider == nullptr) return;
+  RemoveProvider(provider);
+  const ProviderEntry entry{provider, nextOrder_++};
+  const auto at = std::find_if(providers_.begin(), providers_.end(), [&](const ProviderEntry& p) {
+    return p.provider->Priority() < provider->Priority();
+  });
+  providers_.insert(at, entry);
+}
+
+void EventSystem::RemoveProvider(PointerHitProvider* provider) {
+  std::erase_if(providers_, [provider](const ProviderEntry& p) { return p.provider == provider; });
+}
+
+GameObject* EventSystem::HitAt(Vec2 screenPosition) {
+  return Raycast(screenPosition).object;
+}
+
+EventSystem::Hit EventSystem::Raycast(Vec2 screenPosition) {
+  // A provider may add or remove providers while it collects; walk a copy.
+  const std::vector<ProviderEntry> providers = providers_;
+  for (const ProviderEntry& p : providers) {
+    hits_.clear();
+    p.provider->Collect(screenPosition, hits_);
+    for (GameObject* o : hits_) {
+      if (IsLive(o)) return {o, p.provider};
+    }
+  }
+  return {};
+}
+
+void EventSystem::Step(Scene& scene, float /*dt*/) {
+  if (auto* script = scene.Find<PointerScript>()) script->Advance();
+  Pointer& pointer = scene.Get<Pointer>();
+  pointer.wentDown_ = false;
+  pointer.wentUp_ = false;
+
+  scene.Get<PointerDevice>().TakeQueue(records_);
+  bool pointerEvents = false;
+  for (const PointerDevice::Record& r : records_) {
+    if (r.kind == PointerDevice::Record::Kind::Text || r.kind == PointerDevice::Record::Kind::Key) {
+      scene.Get<TextInput>().Deliver(r);
+      continue;
+    }
+    pointerEvents = true;
+    Handle(scene, r);
+  }
+  records_.clear();
+
+  if (!pointerEvents && pointer.present_) {
+    const Hit hit = Raycast(pointer.position_);
+    UpdateHover(hit, MakeEvent(pointer.position_, {}, hit));
+  }
+}
+
+PointerEvent EventSystem::MakeEvent(Vec2 position, Vec2 delta, const Hit& hit) const {
+  PointerEvent e;
+  e.position = position;
+  e.delta = delta;
+  e.pressPosition = press_.active ? press_.position : position;
+  e.pressed = press_.target;
+  e.dragging = press_.active && press_.dragging;
+  if (hit.provider != nullptr) {
+    Vec3 world{};
+    if (hit.provider->ToWorld(position, world)) e.worldPosition = world;
+  }
+  return e;
+}
+
+void EventSystem::Handle(Scene& scene, const PointerDevice::Record& r) {
+  using Kind = PointerDevice::Record::Kind;
+  Pointer& pointer = scene.Get<Pointer>();
+
+  if (r.kind == Kind::Leave) {
+    if (!pointer.present_) return;
+    pointer.present_ = false;
+    ExitAll(MakeEvent(pointer.position_, {}, {}));
+    return;
+  }
+
+  const Vec2 delta = pointer.present_ ? r.position - pointer.position_ : Vec2{};
+  const bool moved = pointer.present_ && !(delta == Vec2{});
+  pointer.position_ = r.position;
+  pointer.present_ = true;
+
+  const Hit hit = Raycast(r.position);
+  PointerEvent e = MakeEvent(r.position, delta, hit);
+  UpdateHover(hit, e);
+  if (moved && press_.active) MoveDrag(e);
+
+  if (r.kind == Kind::Down && !pointer.down_) {
+    pointer.down_ = true;
+    pointer.wentDown_ = true;
+    BeginPress(scene, hit, e);
+  } else if (r.kind == Kind::Up && pointer.down_) {
+    pointer.down_ = false;
+    pointer.wentUp_ = true;
+    EndPress(hit, e);
+  }
+}
+
+void EventSystem::UpdateHover(const Hit& hit, const PointerEvent& e) {
+  // What was hovered and has since gone or been switched off drops out without a word.
+  std::erase_if(hovered_, [](const Ref<GameObject>& r) { return !IsLive(r.Get()); });
+
+  std::vector<Ref<GameObject>> next;
+  for (GameObject* o = hit.object; o != nullptr; o = o->Parent())
+    next.emplace_back(o);
+
+  std::vector<Ref<GameObject>> left;
+  for (const Ref<GameObject>& r : hovered_) {
+    if (!Contains(next, r.Get())) left.push_back(r);
+  }
+  std::vector<Ref<GameObject>> entered;
+  for (const Ref<GameObject>& r : next) {
+    if (!Contains(hovered_, r.Get())) entered.push_back(r);
+  }
+  hovered_ = std::move(next);
+
+  for (const Ref<GameObject>& r : left)
+    Send<IPointerExitHandler>(r.Get(), e, &IPointerExitHandler::OnPointerExit);
+  for (const Ref<GameObject>& r : entered)
+    Send<IPointerEnterHandler>(r.Get(), e, &IPointerEnterHandler::OnPointerEnter);
+}
+
+void EventSystem::ExitAll(const PointerEvent& e) {
+  std::vector<Ref<GameObject>> left;
+  left.swap(hovered_);
+  for (const Ref<GameObject>& r : left)
+    Send<IPointerExitHandler>(r.Get(), e, &IPointerExitHandler::OnPointerExit);
+}
+
+void EventSystem::MoveDrag(PointerEvent& e) {
+  GameObject* drag = press_.drag.Get();
+  if (!press_.dragging) {
+    if ((e.position - press_.position).Length() <= kDragThreshold || !IsLive(drag)) return;
+    press_.dragging = true;
+    e.dragging = true;
+    Send<IBeginDragHandler>(drag, e, &IBeginDragHandler::OnBeginDrag);
+    // The begin handler may have destroyed or switched off the dragged object.
+    drag = press_.drag.Get();
+  }
+  Send<IDragHandler>(drag, e, &IDragHandler::OnDrag);
+}
+
+void EventSystem::BeginPress(Scene& scene, const Hit& hit, PointerEvent& e) {
+  if (auto* text = scene.Find<TextInput>()) text->PressedOn(hit.object);
+
+  press_ = Press{};
+  press_.active = true;
+  press_.position = e.position;
+  if (hit.object != nullptr) {
+    GameObject* target = FindHandlerUp<IPointerDownHandler>(hit.object);
+    if (target == nullptr) target = FindHandlerUp<IPointerClickHandler>(hit.object);
+    if (target == nullptr) target = FindHandlerUp<IPointerUpHandler>(hit.object);
+    press_.target = target;
+    press_.click = FindHandlerUp<IPointerClickHandler>(hit.object);
+    press_.drag = FindHandlerUp<IDragHandler>(hit.object);
+  }
+  e.pressPosition = press_.position;
+  e.pressed = press_.target;
+  e.dragging = false;
+  Send<IPointerDownHandler>(press_.target.Get(), e, &IPointerDownHandler::OnPointerDown);
+}
+
+void EventSystem::EndPress(const Hit& hit, PointerEvent& e) {
+  // The gesture ends here whatever its handlers do, even if one of them presses again.
+  const Press press = press_;
+  press_ = Press{};
+
+  Send<IPointerUpHandler>(press.target.Get(), e, &IPointerUpHandler::OnPointerUp);
+  if (press.dragging) {
+    Send<IEndDragHandler>(press.drag.Get(), e, &IEndDragHandler::OnEndDrag);
+    return;
+  }
+  GameObject* click = press.click.Get();
+  if (!IsLive(click) || hit.object == nullptr) return;
+  if (hit.object == click || hit.object->IsChildOf(click))
+    Send<IPointerClickHandler>(click, e, &IPointerClickHandler::OnPointerClick);
+}
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/input/PointerDevice.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/scene/FrameSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class Scene;
+
+// One event system for the UI and the world, stepped in the input phase. It takes what
+// the PointerDevice queued since the last frame, in order, updates the Pointer, and sends
+// the pointer events to the handler interfaces of PointerEvents.h.
+//
+// The hit under the pointer is the topmost hit of the first provider, by priority, that
+// has any (UI before world). It blocks what lies under it even when it handles nothing: a
+// panel that catches the pointer keeps presses from the table behind it.
+//
+// The targets, found at the press from the hit object up its ancestors:
+//   press  the nearest object with a down handler; failing that the nearest with a click
+//          or an up handler. It hears OnPointerDown, and OnPointerUp at the release.
+//   click  the nearest object with a click handler. It hears OnPointerClick at the release
+//          if no drag began and the release hits it or something inside it.
+//   drag   the nearest object with a drag handler. Once the pointer is more than 10
+//          reference pixels from where it went down, it hears OnBeginDrag and then OnDrag
+//          with the movement of that event, OnDrag at every later movement, and OnEndDrag
+//          at the release (after the up and in place of the click).
+// Enter and exit follow the pointer, pressed or not: the hovered objects are the hit and
+// its ancestors. Moving on sends OnPointerExit to those left (nearest first), then
+// OnPointerEnter to those newly under the pointer (nearest first). The hover is looked at
+// again once in a frame without pointer events, so objects that move, appear or go away
+// under a still pointer hear it.
+//
+// On a target, every component that implements the handler hears it, in component
+// order. A destroyed or inactive object hears nothing, and drops out quietly from the
+// press, the drag or the hover it held; each target is resolved again at every use.
+//
+// A second press while pressed, or a release while up, counts as a move. A press or a
+// release at a new position first moves the pointer there.
+class EventSystem final : public FrameSystem {
+ public:
+  static constexpr FramePhase kPhase = FramePhase::Input;
+  // Reference pixels the pointer must travel (strictly more) from its press to start a drag.
+  static constexpr float kDragThreshold = 10.0f;
+
+  explicit EventSystem(Scene& scene);
+  ~EventSystem() override;
+
+  // The providers are the caller's; remove one before it goes away.
+  void AddProvider(PointerHitProvider* provider);
+  void RemoveProvider(PointerHitProvider* provider);
+
+  void Step(Scene& scene, float dt) override;
+
+  // The object that the pointer would hit at a screen point now (tools, the script driver).
+  GameObject* HitAt(Vec2 screenPosition);
+  // What the current gesture holds (null when nothing or gone).
+  GameObject* PressTarget() const { return press_.target.Get(); }
+  GameObject* DragTarget() const { return press_.drag.Get(); }
+  bool IsDragging() const { return press_.active && press_.dragging; }
+
+  // Calls `method` on every component of `target` that implements Handler, if the object
+  // is alive and active, resolving each component again before its call.
+  template <class Handler>
+  static void Send(GameObject* target, const PointerEvent& e,
+                   void (Handler::*method)(const PointerEvent&));
+  // Hands an event on to every handler of its kind on the ancestors of `from`'s object,
+  // nearest first; the object itself is left out. A shelf button passes its sideways drags
+  // on to the scroll view above it this way:
+  //   EventSystem::PassToAncestors(this, e, &IDragHandler::OnDrag);
+  template <class Handler>
+  static void PassToAncestors(const Component* from, const PointerEvent& e,
+                              void (Handler::*method)(const PointerEvent&));
+  // The nearest object, from `from` up, with a live component that implements Handler.
+  template <class Handler>
+  static GameObject* FindHandlerUp(GameObject* from);
+
+ private:
+  struct Hit {
+    GameObject* object = nullptr;
+    PointerHitProvider* provider = nullptr;
+  };
+  struct Press {
+    bool active = false;
+    bool dragging = false;
+    Vec2 position{};
+    Ref<GameObject> target;
+    Ref<GameObject> click;
+    Ref<GameObject> drag;
+  };
+  struct ProviderEntry {
+    PointerHitProvider* provider;
+    unsigned long order;
+  };
+
+  void Handle(Scene& scene, const PointerDevice::Record& record);
+  Hit Raycast(Vec2 screenPosition);
+  PointerEvent MakeEvent(Vec2 position, Vec2 delta, const Hit& hit) const;
+  void UpdateHover(const Hit& hit, const PointerEvent& e);
+  void ExitAll(const PointerEvent& e);
+  void MoveDrag(PointerEvent& e);
+  void BeginPress(Scene& scene, const Hit& hit, PointerEvent& e);
+  void EndPress(const Hit& hit, PointerEvent& e);
+
+  Scene* scene_;
+  std::vector<ProviderEntry> providers_;  // highest priority first, then oldest first
+  unsigned long nextOrder_ = 0;
+  std::vector<PointerDevice::Record> records_;  // this frame's, reused
+  std::vector<GameObject*> hits_;               // a provider's answer, reused
+  std::vector<Ref<GameObject>> hovered_;        // the hit and its ancestors, nearest first
+  Press press_;
+};
+
+namespace detail {
+// The live components of `target` that implement Handler, as refs to resolve at use.
+template <class Handler>
+void HandlersOn(const GameObject* target, std::vector<Ref<Component>>& out) {
+  for (const auto& c : target->Components()) {
+    if (!c->IsDestroyed() && dynamic_cast<Handler*>(c.get()) != nullptr) out.emplace_back(c.get());
+  }
+}
+}  // namespace detail
+
+template <class Handler>
+void EventSystem::Send(GameObject* target, const PointerEvent& e,
+                       void (Handler::*method)(const PointerEvent&)) {
+  if (target == nullptr || target->IsDestroyed() || !target->ActiveInHierarchy()) return;
+  std::vector<Ref<Component>> handlers;
+  detail::HandlersOn<Handler>(target, handlers);
+  for (const Ref<Component>& ref : handlers) {
+    Component* c = ref.Get();
+    if (c == nullptr || !c->IsActiveAndAlive()) continue;
+    if (auto* h = dynamic_cast<Handler*>(c)) (h->*method)(e);
+  }
+}
+
+template <class Handler>
+void EventSystem::PassToAncestors(const Component* from, const PointerEvent& e,
+                                  void (Handler::*method)(const PointerEvent&)) {
+  if (from == nullptr || from->Object() == nullptr) return;
+  std::vector<Ref<GameObject>> ancestors;
+  for (GameObject* o = from->Object()->Parent(); o != nullptr; o = o->Parent())
+    ancestors.emplace_back(o);
+  for (const Ref<GameObject>& ref : ancestors)
+    Send<Handler>(ref.Get(), e, method);
+}
+
+template <class Handler>
+GameObject* EventSystem::FindHandlerUp(GameObject* from) {
+  for (GameObject* o = from; o != nullptr; o = o->Parent()) {
+    for (const auto& c : o->Components()) {
+      if (!c->IsDestroyed() && dynamic_cast<Handler*>(c.get()) != nullptr) return o;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine
