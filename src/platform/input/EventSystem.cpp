@@ -30,15 +30,21 @@ EventSystem::~EventSystem() = default;
 void EventSystem::AddProvider(PointerHitProvider* provider) {
   if (provider == nullptr) return;
   RemoveProvider(provider);
-  const ProviderEntry entry{provider, nextOrder_++};
-  const auto at = std::find_if(providers_.begin(), providers_.end(), [&](const ProviderEntry& p) {
-    return p.provider->Priority() < provider->Priority();
-  });
-  providers_.insert(at, entry);
+  // After every provider of the same priority: equal ones answer in the order they came.
+  const int priority = provider->Priority();
+  const auto at = std::find_if(providers_.begin(), providers_.end(),
+                               [&](const ProviderEntry& p) { return p.priority < priority; });
+  providers_.insert(at, ProviderEntry{provider, priority});
 }
 
 void EventSystem::RemoveProvider(PointerHitProvider* provider) {
   std::erase_if(providers_, [provider](const ProviderEntry& p) { return p.provider == provider; });
+}
+
+bool EventSystem::HasProvider(const PointerHitProvider* provider) const {
+  return provider != nullptr &&
+         std::any_of(providers_.begin(), providers_.end(),
+                     [provider](const ProviderEntry& p) { return p.provider == provider; });
 }
 
 GameObject* EventSystem::HitAt(Vec2 screenPosition) {
@@ -49,6 +55,7 @@ EventSystem::Hit EventSystem::Raycast(Vec2 screenPosition) {
   // A provider may add or remove providers while it collects; walk a copy.
   const std::vector<ProviderEntry> providers = providers_;
   for (const ProviderEntry& p : providers) {
+    if (!HasProvider(p.provider)) continue;
     hits_.clear();
     p.provider->Collect(screenPosition, hits_);
     for (GameObject* o : hits_) {
@@ -89,9 +96,14 @@ PointerEvent EventSystem::MakeEvent(Vec2 position, Vec2 delta, const Hit& hit) c
   e.pressPosition = press_.active ? press_.position : position;
   e.pressed = press_.target;
   e.dragging = press_.active && press_.dragging;
-  if (hit.provider != nullptr) {
+  // The world point comes from the provider of what is under the pointer, or, once the
+  // pointer has slid off it, from the provider of what took the press.
+  for (PointerHitProvider* p : {hit.provider, press_.active ? press_.provider : nullptr}) {
     Vec3 world{};
-    if (hit.provider->ToWorld(position, world)) e.worldPosition = world;
+    if (HasProvider(p) && p->ToWorld(position, world)) {
+      e.worldPosition = world;
+      break;
+    }
   }
   return e;
 }
@@ -178,6 +190,7 @@ void EventSystem::BeginPress(Scene& scene, const Hit& hit, PointerEvent& e) {
   press_ = Press{};
   press_.active = true;
   press_.position = e.position;
+  press_.provider = hit.provider;
   if (hit.object != nullptr) {
     GameObject* target = FindHandlerUp<IPointerDownHandler>(hit.object);
     if (target == nullptr) target = FindHandlerUp<IPointerClickHandler>(hit.object);

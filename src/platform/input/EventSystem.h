@@ -50,7 +50,8 @@ class EventSystem final : public FrameSystem {
   explicit EventSystem(Scene& scene);
   ~EventSystem() override;
 
-  // The providers are the caller's; remove one before it goes away.
+  // The providers are the caller's; remove one before it goes away. A provider's
+  // priority is read when it is added.
   void AddProvider(PointerHitProvider* provider);
   void RemoveProvider(PointerHitProvider* provider);
 
@@ -88,17 +89,19 @@ class EventSystem final : public FrameSystem {
     bool active = false;
     bool dragging = false;
     Vec2 position{};
+    PointerHitProvider* provider = nullptr;  // whose hit took the press; checked before use
     Ref<GameObject> target;
     Ref<GameObject> click;
     Ref<GameObject> drag;
   };
   struct ProviderEntry {
     PointerHitProvider* provider;
-    unsigned long order;
+    int priority;  // read once, when the provider is added
   };
 
   void Handle(Scene& scene, const PointerDevice::Record& record);
   Hit Raycast(Vec2 screenPosition);
+  bool HasProvider(const PointerHitProvider* provider) const;
   PointerEvent MakeEvent(Vec2 position, Vec2 delta, const Hit& hit) const;
   void UpdateHover(const Hit& hit, const PointerEvent& e);
   void ExitAll(const PointerEvent& e);
@@ -107,8 +110,7 @@ class EventSystem final : public FrameSystem {
   void EndPress(const Hit& hit, PointerEvent& e);
 
   Scene* scene_;
-  std::vector<ProviderEntry> providers_;  // highest priority first, then oldest first
-  unsigned long nextOrder_ = 0;
+  std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
   std::vector<GameObject*> hits_;               // a provider's answer, reused
   std::vector<Ref<GameObject>> hovered_;        // the hit and its ancestors, nearest first

@@ -256,6 +256,18 @@ TEST(WorldHitProviderTest, WorldObjectsTakePressesThroughTheirColliders) {
   EXPECT_EQ(rig.journal.front(), "accept:down");
 }
 
+TEST(WorldHitProviderTest, AWorldDragKeepsItsWorldPointAfterSlidingOffTheCollider) {
+  WorldRig rig;
+  BoxCollider2D* toy = Box(rig.scene, "toy", {}, {1, 1});
+  auto* drag = toy->Object()->AddComponent<input_test::DragProbe>(rig.journal, "toy");
+  rig.script.Drag(WorldRig::Screen({0, 0}), WorldRig::Screen({2, 1}), 0.1f);
+  rig.Play();
+  ASSERT_FALSE(drag->events.empty());
+  EXPECT_EQ(rig.journal.back(), "toy:end(0,0)");
+  EXPECT_NEAR(drag->events.back().worldPosition.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(drag->events.back().worldPosition.y, 1.0f, 1e-4f);
+}
+
 // A bubble of the pop board as the game has it: it reads the pointer's frame flags in its
 // frame and pops on a press, or on an enter while the pointer is held.
 class Bubble : public Component, public IPointerDownHandler, public IPointerEnterHandler {
