@@ -1,0 +1,5 @@
+"""Interface sprites (drawn in the following steps)."""
+
+
+def entries():
+    return []
