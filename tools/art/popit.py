@@ -189,12 +189,12 @@ def _features(doc, shape):
 
 
 def bubble_tint(colour):
-    """The fresh bubble's tint: the board's colour under it made brighter at the same hue,
+    """The fresh bubble's tint: the board's colour under it made brighter and more saturated at the same hue,
     because the bubble sprite's greys darken whatever colour multiplies into them."""
     import colorsys
     r, g, b = (v / 255.0 for v in P.rgb(colour))
     h, s, v = colorsys.rgb_to_hsv(r, g, b)
-    r, g, b = colorsys.hsv_to_rgb(h, s * 0.92, min(1.0, v * 1.12 + 0.04))
+    r, g, b = colorsys.hsv_to_rgb(h, min(1.0, s * 1.25 + 0.08), min(1.0, v * 1.1 + 0.05))
     return P.hexc(r * 255, g * 255, b * 255)
 
 

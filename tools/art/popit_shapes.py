@@ -240,16 +240,16 @@ def board_bear():
 
 def board_turtle():
     skin = Paint("solid", ["#A8E98A"])
-    limbs = [G.Circle(222, 118, 30), G.Ellipse(62, 196, 24, 18, rotate=30),
-             G.Ellipse(186, 200, 24, 18, rotate=-30), G.Ellipse(70, 70, 22, 16, rotate=-30),
-             G.Ellipse(180, 62, 22, 16, rotate=30), G.Poly([(22, 134), (44, 120), (48, 148)],
+    limbs = [G.Circle(210, 112, 32), G.Ellipse(56, 200, 26, 18, rotate=30),
+             G.Ellipse(168, 204, 26, 18, rotate=-30), G.Ellipse(60, 64, 24, 16, rotate=-30),
+             G.Ellipse(164, 58, 24, 16, rotate=30), G.Poly([(14, 134), (38, 118), (42, 150)],
                                                            corner=6)]
-    shell = G.Ellipse(124, 132, 100, 84)
-    shell_paint = Paint("rings", ["#8BE07A", "#52C46A", "#2FA35C", "#1F8A55"], cx=124, cy=132,
-                        r=96)
-    feats = dot_eye(230, 110, 8) + [smile(234, 128, 14, 3.5), blush(220, 130, 7)]
+    shell = G.Ellipse(112, 132, 96, 82)
+    shell_paint = Paint("rings", ["#8BE07A", "#52C46A", "#2FA35C", "#1F8A55"], cx=112, cy=132,
+                        r=94)
+    feats = dot_eye(220, 102, 9) + [smile(224, 122, 16, 4), blush(206, 124, 8)]
     return PopShape([Layer(limbs, skin, bubbles=False), Layer([shell], shell_paint)],
-                    radius=14, gap=4, margin=5, features=feats)
+                    radius=13.5, gap=4, margin=5, features=feats, axis=112)
 
 
 def board_butterfly():
@@ -346,7 +346,7 @@ def board_cloud():
     holes = [G.Circle(104, 160, 20), G.Circle(160, 160, 20), G.Ellipse(132, 186, 26, 14)]
     feats = dot_eye(104, 158, 10) + dot_eye(160, 158, 10) + [
         smile(132, 180, 24, 5), blush(84, 182, 11), blush(180, 182, 11)]
-    return PopShape([Layer(puffs, paint, line="#4D8CC4")], radius=14, gap=4, margin=5,
+    return PopShape([Layer(puffs, paint, line="#4D8CC4")], radius=12.5, gap=3.5, margin=4,
                     holes=holes, features=feats)
 
 
