@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class AudioClip;
+
+// The engine's own mixer: one-shot voices, each resampled by the pitch its source had
+// when the shot started and scaled by its source's volume at mix time; one music clip per
+// source (looping or not, at the source's current pitch and volume); all summed and
+// clipped to [-1, 1], mono, at one sample rate.
+//
+// It has two sides. The game's side (the methods above Mix) is called on the main thread;
+// each call queues a command. The device's side is Mix, called by one thread at a time
+// (the audio device's thread, or the game's own thread in headless runs): it takes the
+// queued commands and renders. The two sides share only the queue, under a mutex held for
+// one push or one swap, and a few atomics; voices and sources belong to the device's side.
+class Mixer {
+ public:
+  using SourceId = std::uint32_t;
+  static constexpr std::size_t kMaxVoices = 64;  // beyond this the oldest voice stops
+
+  explicit Mixer(int sampleRate);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  int SampleRate() const { return sampleRate_; }
+
+  // The game's side. Ids are never reused; a call on an unknown id does nothing.
+  SourceId AddSource(float volume, float pitch);
+  // Stops the source's shots and music.
+  void RemoveSource(SourceId id);
+  void SetVolume(SourceId id, float volume);
+  void SetPitch(SourceId id, float pitch);
+  // An empty clip plays nothing.
+  void PlayOneShot(SourceId id, const AudioClip& clip, float pitch);
+  // Starts the clip from its beginning as the source's music, replacing any before.
+  void PlayMusic(SourceId id, const AudioClip& clip, bool loop);
+  void SetMusicLoop(SourceId id, bool loop);
+  void StopMusic(SourceId id);
+  // Started and not yet stopped or (without looping) run to its end.
+  bool IsMusicPlaying(SourceId id) const;
+
+  // The device's side: renders `frames` mono samples into `out`.
+  void Mix(float* out, std::size_t frames);
+
+  // Counts, readable on any thread: frames rendered, and shots that began to sound.
+  std::uint64_t FramesMixed() const;
+  std::uint64_t ShotsStarted() const;
+
+ private:
+  struct Impl;
+  int sampleRate_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

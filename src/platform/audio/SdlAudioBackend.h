@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "platform/audio/AudioBackend.h"
+
+namespace engine {
+
+// Plays the mixer through one SDL audio device: the device's thread calls back into the
+// mixer for every buffer. Which driver plays is SDL's choice (SDL_AUDIODRIVER): "dummy"
+// plays to nowhere, and "disk" writes the raw samples (32-bit float, mono, the mixer's
+// rate) to SDL_DISKAUDIOFILE, which RawFloatToWav turns into a WAV file.
+//
+// Without a device (no sound card, no driver) the game still runs: Start says so once in
+// the log, and from then on the backend pulls the mixer in game time and drops the sound,
+// so music still ends when it would have.
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  static constexpr int kBufferFrames = 1024;
+
+  SdlAudioBackend() = default;
+  ~SdlAudioBackend() override;
+  SdlAudioBackend(const SdlAudioBackend&) = delete;
+  SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+  void Start(Mixer& mixer) override;
+  void Stop() override;
+  void Step(float dt) override;
+
+  bool HasDevice() const { return device_ != 0; }
+  // Waits until the device has pulled `frames` frames since it opened, or the timeout
+  // passes (false). For tests and for recording a sound through the disk driver.
+  bool WaitForFrames(std::uint64_t frames, std::chrono::milliseconds timeout);
+
+ private:
+  static void Pull(void* self, unsigned char* stream, int bytes);
+
+  Mixer* mixer_ = nullptr;
+  std::uint32_t device_ = 0;
+  bool subsystemUp_ = false;
+  GameTimePull silent_;
+  // Waiting for the device's progress: the device's thread takes the mutex only while
+  // somebody waits.
+  std::mutex waitMutex_;
+  std::condition_variable progressed_;
+  std::atomic<int> waiters_{0};
+};
+
+}  // namespace engine
