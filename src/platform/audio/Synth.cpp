@@ -45,34 +45,34 @@ float NoteFrequency(int semitonesFromA4) {
   return 440.0f * std::pow(2.0f, static_cast<float>(semitonesFromA4) / 12.0f);
 }
 
-std::vector<float> Tone(const ToneSpec& spec, int sampleRate) {
-  const std::size_t n = FramesOf(spec.Seconds, sampleRate);
+std::vector<float> Tone(const ToneRecipe& recipe, int sampleRate) {
+  const std::size_t n = FramesOf(recipe.Seconds, sampleRate);
   std::vector<float> out(n);
-  const double start = std::max(1.0f, spec.Frequency);
-  const double end = spec.EndFrequency > 0.0f ? spec.EndFrequency : start;
+  const double start = std::max(1.0f, recipe.Frequency);
+  const double end = recipe.EndFrequency > 0.0f ? recipe.EndFrequency : start;
   double phase = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
     const double along = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
     const double frequency = start * std::pow(end / start, along);
     const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
-    out[i] = spec.Gain * EnvelopeAt(spec.Env, t, spec.Seconds) * WaveAt(spec.Shape, phase);
+    out[i] = recipe.Gain * EnvelopeAt(recipe.Env, t, recipe.Seconds) * WaveAt(recipe.Shape, phase);
     phase += frequency / sampleRate;
     phase -= std::floor(phase);
   }
   return out;
 }
 
-std::vector<float> Noise(const NoiseSpec& spec, int sampleRate) {
-  const std::size_t n = FramesOf(spec.Seconds, sampleRate);
+std::vector<float> Noise(const NoiseRecipe& recipe, int sampleRate) {
+  const std::size_t n = FramesOf(recipe.Seconds, sampleRate);
   std::vector<float> out(n);
-  Random random(spec.Seed);
-  const float keep = std::clamp(spec.Smoothing, 0.0f, 0.999f);
+  Random random(recipe.Seed);
+  const float keep = std::clamp(recipe.Smoothing, 0.0f, 0.999f);
   float held = 0.0f;
   for (std::size_t i = 0; i < n; ++i) {
     const float white = random.Range(-1.0f, 1.0f);
     held = keep * held + (1.0f - keep) * white;
     const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
-    out[i] = spec.Gain * EnvelopeAt(spec.Env, t, spec.Seconds) * held;
+    out[i] = recipe.Gain * EnvelopeAt(recipe.Env, t, recipe.Seconds) * held;
   }
   if (keep > 0.0f) {
     // Low-passing takes loudness away; bring the burst back to its gain.
@@ -81,23 +81,23 @@ std::vector<float> Noise(const NoiseSpec& spec, int sampleRate) {
       peak = std::max(peak, std::abs(s));
     if (peak > 0.0f) {
       for (float& s : out)
-        s *= spec.Gain / peak;
+        s *= recipe.Gain / peak;
     }
   }
   return out;
 }
 
-std::vector<float> Sequence(std::span<const Note> notes, const ToneSpec& voice, int sampleRate) {
+std::vector<float> Sequence(std::span<const Note> notes, const ToneRecipe& voice, int sampleRate) {
   std::vector<float> out;
   double at = 0.0;
   for (const Note& note : notes) {
     if (note.Frequency > 0.0f) {
-      ToneSpec spec = voice;
-      spec.Frequency = note.Frequency;
-      spec.EndFrequency = 0.0f;
-      spec.Seconds = note.Seconds;
-      spec.Gain = voice.Gain * note.Gain;
-      MixInto(out, Tone(spec, sampleRate), static_cast<float>(at), 1.0f, sampleRate);
+      ToneRecipe recipe = voice;
+      recipe.Frequency = note.Frequency;
+      recipe.EndFrequency = 0.0f;
+      recipe.Seconds = note.Seconds;
+      recipe.Gain = voice.Gain * note.Gain;
+      MixInto(out, Tone(recipe, sampleRate), static_cast<float>(at), 1.0f, sampleRate);
     }
     at += note.Seconds;
   }

@@ -24,7 +24,7 @@ struct Envelope {
   float Release = 0.05f;
 };
 
-struct ToneSpec {
+struct ToneRecipe {
   float Frequency = 440.0f;
   // The pitch glides (evenly in musical steps) to this by the end; 0 keeps Frequency.
   float EndFrequency = 0.0f;
@@ -34,7 +34,7 @@ struct ToneSpec {
   Envelope Env{};
 };
 
-struct NoiseSpec {
+struct NoiseRecipe {
   float Seconds = 0.1f;
   float Gain = 0.5f;
   Envelope Env{};
@@ -53,11 +53,11 @@ struct Note {
 // The frequency of a note counted in semitones from A4 (440 Hz): 3 is C5, -9 is C4.
 float NoteFrequency(int semitonesFromA4);
 
-std::vector<float> Tone(const ToneSpec& spec, int sampleRate = kRate);
-std::vector<float> Noise(const NoiseSpec& spec, int sampleRate = kRate);
+std::vector<float> Tone(const ToneRecipe& recipe, int sampleRate = kRate);
+std::vector<float> Noise(const NoiseRecipe& recipe, int sampleRate = kRate);
 // Notes one after another, each played with the voice's shape, envelope and gain (times
 // the note's own gain) and lasting the note's time.
-std::vector<float> Sequence(std::span<const Note> notes, const ToneSpec& voice,
+std::vector<float> Sequence(std::span<const Note> notes, const ToneRecipe& voice,
                             int sampleRate = kRate);
 
 // Short linear fades at the start and the end (against clicks).

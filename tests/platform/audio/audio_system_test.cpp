@@ -164,7 +164,7 @@ TEST(AudioSystem, NoAudioDeviceRunsSilent) {
 }
 
 TEST(Synth, RecipesGiveTheLengthsAndLevelsTheyAskFor) {
-  synth::ToneSpec beep;
+  synth::ToneRecipe beep;
   beep.Frequency = 880.0f;
   beep.Seconds = 0.1f;
   beep.Gain = 0.5f;
@@ -177,7 +177,7 @@ TEST(Synth, RecipesGiveTheLengthsAndLevelsTheyAskFor) {
   EXPECT_NEAR(tone.front(), 0.0f, 1e-6f);
   EXPECT_NEAR(tone.back(), 0.0f, 1e-3f) << "the release ends in silence";
 
-  synth::NoiseSpec hiss;
+  synth::NoiseRecipe hiss;
   hiss.Seconds = 0.05f;
   hiss.Seed = 9;
   EXPECT_EQ(synth::Noise(hiss), synth::Noise(hiss)) << "the same seed, the same noise";
