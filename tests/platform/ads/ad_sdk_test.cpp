@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Random.h"
 #include "platform/system/Settings.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -141,6 +143,18 @@ TEST(AdSdk, ConfigComesFromTheSettings) {
   EXPECT_DOUBLE_EQ(c.length, 2.0);
   EXPECT_EQ(c.rewardType, "gems");
   EXPECT_EQ(c.rewardAmount, 5);
+}
+
+TEST(AdSdk, TheAdsFacilityTakesItsConfigFromTheScenesSettings) {
+  testing_support::HeadlessGame game;
+  engine::Settings settings;
+  settings.Set("ads.length", "2.5");
+  settings.Set("ads.rewardThread", "main");
+  game.GetScene().Emplace<engine::Settings>(std::move(settings));
+  const Config& c = game.GetScene().Get<engine::Ads>().Sdk().GetConfig();
+  EXPECT_DOUBLE_EQ(c.length, 2.5);
+  EXPECT_EQ(c.rewardThread, RewardThread::Main);
+  EXPECT_EQ(c.fill, FillMode::Always);  // not set: the default
 }
 
 TEST(AdSdk, HandlesOutliveTheSdkHarmlessly) {
