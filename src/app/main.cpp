@@ -1,25 +1,30 @@
 // toyswap: the program. In a window the mouse is the finger; --headless runs the same frame
 // loop on fixed steps with no display, for tests and scripted play.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include "app/DemoScene.h"
+#include "app/WindowApp.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/Scene.h"
 
 namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 0;  // headless: frames to step
+  int frames = 0;          // headless: frames to step
+  std::string screenshot;  // headless: a PNG of the last frame
   std::uint64_t seed = 1;
 };
 
 [[noreturn]] void Usage(const char* why) {
-  std::fprintf(stderr, "toyswap: %s\nusage: toyswap [--headless [--frames N]] [--seed N]\n", why);
+  std::fprintf(stderr,
+               "toyswap: %s\nusage: toyswap [--headless [--frames N] [--screenshot FILE.png]] "
+               "[--seed N]\n",
+               why);
   std::exit(2);
 }
 
@@ -45,6 +50,8 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--frames") {
       if (!ParseNumber(value(), n) || n < 0) Usage("--frames takes a whole number");
       o.frames = static_cast<int>(n);
+    } else if (a == "--screenshot") {
+      o.screenshot = std::string(value());
     } else if (a == "--seed") {
       if (!ParseNumber(value(), n)) Usage("--seed takes a whole number");
       o.seed = static_cast<std::uint64_t>(n);
@@ -52,55 +59,38 @@ Options Parse(int argc, char** argv) {
       Usage(("unknown argument " + std::string(a)).c_str());
     }
   }
+  if (!o.screenshot.empty() && !o.headless) Usage("--screenshot needs --headless");
   return o;
+}
+
+void BuildScene(engine::Scene& scene) {
+  toyswap::BuildDemoScene(scene, TOYSWAP_SOURCE_CONTENT_DIR);
 }
 
 int RunHeadless(const Options& o) {
   engine::Scene scene(o.seed);
+  engine::HeadlessRenderer* out = nullptr;
+  if (!o.screenshot.empty()) {
+    std::string error;
+    auto renderer = engine::HeadlessRenderer::Create(1080, 1920, &error);
+    if (!renderer) {
+      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+      return 1;
+    }
+    out = renderer.get();
+    scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+  }
+  BuildScene(scene);
   for (int i = 0; i < o.frames; ++i)
     scene.Step(1.0f / 60.0f);
-  return 0;
-}
-
-int RunWindow(const Options& o) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr,
-                 "toyswap: no display to open a window on (%s); run it under xvfb-run, or use "
-                 "--headless\n",
-                 SDL_GetError());
-    return 1;
-  }
-  SDL_Window* window = SDL_CreateWindow("toyswap", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        540, 960, SDL_WINDOW_RESIZABLE);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-             : nullptr;
-  if (!renderer) {
-    std::fprintf(stderr, "toyswap: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
-  engine::Scene scene(o.seed);
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool running = true;
-  while (running) {
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_QUIT) running = false;
+  if (out) {
+    scene.Get<engine::RenderSystem>().DrawFrame();
+    std::string error;
+    if (!out->SavePng(o.screenshot, &error)) {
+      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+      return 1;
     }
-    const Uint64 now = SDL_GetPerformanceCounter();
-    double dt =
-        static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-    last = now;
-    if (dt > 0.1) dt = 0.1;  // a long stall (a dragged window, a debugger) is clamped
-    scene.Step(static_cast<float>(dt));
-    SDL_SetRenderDrawColor(renderer, 0xfd, 0xf1, 0xe6, 0xff);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
   }
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
-  SDL_Quit();
   return 0;
 }
 
@@ -108,5 +98,8 @@ int RunWindow(const Options& o) {
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
-  return o.headless ? RunHeadless(o) : RunWindow(o);
+  if (o.headless) return RunHeadless(o);
+  toyswap::WindowOptions window;
+  window.seed = o.seed;
+  return toyswap::RunWindow(window, BuildScene);
 }

@@ -1,0 +1,71 @@
+#include "app/WindowApp.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/input/PointerDevice.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/input/TextInput.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/WindowRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace toyswap {
+
+int RunWindow(const WindowOptions& options, const std::function<void(engine::Scene&)>& build) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr,
+                 "toyswap: no display to open a window on (%s); run it under xvfb-run, or use "
+                 "--headless\n",
+                 SDL_GetError());
+    return 1;
+  }
+  engine::WindowRenderer::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  std::string error;
+  auto renderer = engine::WindowRenderer::Create(windowOptions, &error);
+  if (!renderer) {
+    std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return 1;
+  }
+  engine::WindowRenderer* window = renderer.get();
+
+  int code = 0;
+  {
+    engine::Scene scene(options.seed);
+    scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+    engine::SdlInputFeed feed(
+        scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
+        [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
+    build(scene);
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool running = true;
+    while (running) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window->Window(), &w, &h);
+      feed.SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
+      SDL_Event ev;
+      while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) running = false;
+        feed.Handle(ev);
+      }
+      feed.SyncTextInput();
+      const Uint64 now = SDL_GetPerformanceCounter();
+      double dt =
+          static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = now;
+      if (dt > 0.1) dt = 0.1;  // a long stall (a dragged window, a debugger) is clamped
+      scene.Step(static_cast<float>(dt));
+    }
+  }
+  // The scene (and with it the renderer and its window) is gone before video stops.
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return code;
+}
+
+}  // namespace toyswap

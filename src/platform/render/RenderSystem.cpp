@@ -1,0 +1,161 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldPointer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+
+namespace engine {
+
+namespace {
+
+float Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// A rectangle whose sides are the screen vectors `ax` (its width) and `ay` (its height)
+// about `center`, as a quad: turned by the direction of `ax`, mirrored when the two sides
+// are in the wrong order (a negative scale).
+DrawQuad QuadFromAxes(Vec2 center, Vec2 ax, Vec2 ay) {
+  DrawQuad q;
+  q.center = center;
+  q.size = {Length(ax), Length(ay)};
+  q.angle = q.size.x > 0.0f ? std::atan2(ax.y, ax.x) * kRadToDeg : 0.0f;
+  q.flipY = ax.x * ay.y - ax.y * ay.x < 0.0f;
+  return q;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Scene& scene) : scene_(&scene) {}
+
+RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer)
+    : scene_(&scene), renderer_(std::move(renderer)) {
+  world_.reserve(256);
+  canvases_.reserve(16);
+  UseMainCameraForWorldHits(scene);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
+  renderer_ = std::move(renderer);
+}
+
+void RenderSystem::Step(Scene&, float) {
+  DrawFrame();
+}
+
+void RenderSystem::DrawFrame() {
+  if (!renderer_) return;
+  scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
+  renderer_->BeginFrame(Background, Letterbox);
+  DrawWorld();
+  Canvas::CollectInDrawOrder(*scene_, canvases_);
+  for (Canvas* canvas : canvases_)
+    DrawUi(canvas->Object(), canvas->Object());
+  renderer_->EndFrame();
+}
+
+void RenderSystem::CollectWorld(GameObject* o) {
+  if (o->IsDestroyed() || !o->ActiveInHierarchy()) return;
+  // Everything under a canvas is UI, drawn in the UI pass.
+  if (o->GetComponent<Canvas>()) return;
+  for (const auto& c : o->Components()) {
+    auto* s = dynamic_cast<SpriteRenderer*>(c.get());
+    if (s && !s->IsDestroyed() && s->Enabled())
+      world_.push_back({s, s->SortingOrder(), hierarchyIndex_++});
+  }
+  for (GameObject* child : o->Children())
+    CollectWorld(child);
+}
+
+void RenderSystem::DrawWorld() {
+  world_.clear();
+  hierarchyIndex_ = 0;
+  for (GameObject* root : scene_->Roots())
+    CollectWorld(root);
+  std::sort(world_.begin(), world_.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
+  });
+  const Camera& camera = scene_->Get<Camera>();
+  const float ppu = camera.PixelsPerUnit();
+  for (const WorldItem& item : world_) {
+    const SpriteRenderer* s = item.sprite;
+    const Affine m = s->Object()->WorldMatrix();
+    const Vec2 size = s->Size();
+    const DrawQuad q = QuadFromAxes(camera.WorldToScreen(m.t), m.cx.XY() * (size.x * ppu),
+                                    m.cy.XY() * (size.y * ppu));
+    renderer_->Draw(s->GetSprite().get(), q, s->GetColor());
+  }
+}
+
+void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
+  if (o->IsDestroyed() || !o->ActiveInHierarchy()) return;
+  if (o != canvasRoot && o->GetComponent<Canvas>()) return;  // drawn on its own
+  RefreshUiObject(o);
+  const RectTransform* rt = o->GetComponent<RectTransform>();
+  const bool masks = rt && o->GetComponent<RectMask>();
+  if (masks) renderer_->PushClip(rt->ScreenRect());
+
+  if (rt) {
+    const Affine m = o->WorldMatrix();
+    const Rect r = rt->LocalRect();
+    const Vec2 center = m.Apply({r.Center().x, r.Center().y, 0.0f}).XY();
+    const Vec2 ux = m.cx.XY(), uy = m.cy.XY();
+    for (const auto& c : o->Components()) {
+      if (c->IsDestroyed()) continue;
+      if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+        if (!image->Enabled()) continue;
+        const Sprite* sprite = image->GetSprite().get();
+        if (image->IsSliced()) {
+          const DrawQuad q = QuadFromAxes(center, ux * r.Width(), uy * r.Height());
+          const float k = 1.0f / image->PixelsPerUnitMultiplier();
+          renderer_->DrawSliced(*sprite, q, image->GetSliceBorders(),
+                                {Length(ux) * k, Length(uy) * k}, image->DrawColor());
+          continue;
+        }
+        Vec2 size = r.Size();
+        if (sprite && image->PreserveAspect() && size.x > 0.0f && size.y > 0.0f) {
+          const float aspect = sprite->Size().x / sprite->Size().y;
+          if (size.x / size.y > aspect) {
+            size.x = size.y * aspect;
+          } else {
+            size.y = size.x / aspect;
+          }
+        }
+        renderer_->Draw(sprite, QuadFromAxes(center, ux * size.x, uy * size.y), image->DrawColor());
+      } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+        if (!text->Enabled()) continue;
+        TextDraw td;
+        td.owner = text->Handle();
+        td.text = text->GetText();
+        td.fontSize = text->FontSize();
+        td.wrapWidth = text->Wrap() ? r.Width() : 0.0f;
+        td.bold = text->Bold();
+        td.align = text->Alignment();
+        td.box = QuadFromAxes(center, ux * r.Width(), uy * r.Height());
+        td.glyphScale = Length(uy);
+        td.color = text->DrawColor();
+        td.caret = text->CaretVisible();
+        renderer_->DrawText(td);
+      }
+    }
+  }
+  for (GameObject* child : o->Children())
+    DrawUi(child, canvasRoot);
+  if (masks) renderer_->PopClip();
+}
+
+}  // namespace engine

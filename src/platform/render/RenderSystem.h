@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/FrameSystem.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Renderer;
+class Scene;
+class SpriteRenderer;
+
+// Draws the scene at the end of every frame (the Render phase): first the world through the
+// main camera (sprite renderers by SortingOrder, equal orders in hierarchy order), then
+// the canvases by SortOrder, each parent before its children, clipped by RectMasks. Only
+// active objects and enabled graphics draw.
+//
+// A scene facility that owns its renderer: scene.Emplace<RenderSystem>(scene, renderer).
+// Without a renderer it draws nothing. Before each frame it tells the scene's Screen the
+// renderer's output size, so the UI and the camera follow a resized window; made with a
+// renderer, it also points the world's touches through the main camera.
+class RenderSystem final : public FrameSystem {
+ public:
+  static constexpr FramePhase kPhase = FramePhase::Render;
+
+  explicit RenderSystem(Scene& scene);
+  RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer);
+  ~RenderSystem() override;
+
+  Renderer* GetRenderer() const { return renderer_.get(); }
+  void SetRenderer(std::unique_ptr<Renderer> renderer);
+
+  // The colour behind everything, and of the letterbox bars on a wider screen.
+  Color Background = Color::Hex(0xfdf1e6);
+  Color Letterbox = Color::Hex(0x2e2433);
+
+  void Step(Scene& scene, float dt) override;
+  // Draws a frame now (a screenshot between frames).
+  void DrawFrame();
+
+ private:
+  struct WorldItem {
+    SpriteRenderer* sprite;
+    int order;
+    int index;
+  };
+  void CollectWorld(GameObject* object);
+  void DrawWorld();
+  void DrawUi(GameObject* object, const GameObject* canvasRoot);
+
+  Scene* scene_;
+  std::unique_ptr<Renderer> renderer_;
+  std::vector<WorldItem> world_;   // reused every frame
+  std::vector<Canvas*> canvases_;  // reused every frame
+  int hierarchyIndex_ = 0;
+};
+
+}  // namespace engine

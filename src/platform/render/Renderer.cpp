@@ -1,0 +1,58 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/internal/SdlCore.h"
+
+namespace engine {
+
+namespace {
+const RenderStats kNoStats;
+}
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::AttachSdlRenderer(void* sdlRenderer, FontFiles fonts) {
+  core_ = std::make_unique<internal::SdlCore>(static_cast<SDL_Renderer*>(sdlRenderer),
+                                              std::move(fonts));
+}
+
+void Renderer::DetachSdlRenderer() {
+  core_.reset();
+}
+
+void Renderer::BeginFrame(Color background, Color bars) {
+  mapping_ = ScreenMapping::ForOutput(OutputWidth(), OutputHeight());
+  if (core_) core_->BeginFrame(mapping_, background, bars);
+}
+
+void Renderer::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
+  if (core_) core_->Draw(sprite, quad, tint);
+}
+
+void Renderer::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
+                          Vec2 borderScale, Color tint) {
+  if (core_) core_->DrawSliced(sprite, quad, borders, borderScale, tint);
+}
+
+void Renderer::DrawText(const TextDraw& text) {
+  if (core_) core_->DrawText(text);
+}
+
+void Renderer::PushClip(const Rect& reference) {
+  if (core_) core_->PushClip(reference);
+}
+
+void Renderer::PopClip() {
+  if (core_) core_->PopClip();
+}
+
+void Renderer::EndFrame() {
+  if (core_) core_->EndFrame();
+  Present();
+}
+
+const RenderStats& Renderer::Stats() const {
+  return core_ ? core_->Stats() : kNoStats;
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/render/FontLocator.h"
+#include "platform/render/Rect.h"
+#include "platform/render/Screen.h"
+
+namespace engine {
+
+class Sprite;
+namespace internal {
+class SdlCore;
+}
+
+// A rectangle placed on the screen: centre and size in reference pixels, turned
+// counter-clockwise by `angle` degrees about its centre, mirrored in its own x or y first.
+struct DrawQuad {
+  Vec2 center{};
+  Vec2 size{};
+  float angle = 0.0f;
+  bool flipX = false;
+  bool flipY = false;
+};
+
+// Nine-slice borders of a sprite, in sprite pixels from each edge.
+struct SliceBorders {
+  float left = 0.0f;
+  float bottom = 0.0f;
+  float right = 0.0f;
+  float top = 0.0f;
+  constexpr bool IsZero() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  constexpr bool operator==(const SliceBorders&) const = default;
+};
+
+enum class TextAlign {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+// One text to draw. The renderer keeps the rendered picture under `owner` (the text
+// component's handle) and renders it again only when the text, the style or the drawn size
+// changes.
+struct TextDraw {
+  std::uint64_t owner = 0;
+  std::string_view text;
+  float fontSize = 36.0f;  // reference pixels, before the transform's scale
+  float wrapWidth = 0.0f;  // reference pixels, before the scale; 0: no wrapping
+  bool bold = false;
+  TextAlign align = TextAlign::MiddleCenter;
+  DrawQuad box;             // the text's rectangle as drawn (scaled and turned)
+  float glyphScale = 1.0f;  // the transform's scale applied to the glyphs
+  Color color = Color::Black();
+  bool caret = false;  // a text cursor after the last character
+};
+
+// What a renderer has done, for tests and benchmarks.
+struct RenderStats {
+  std::uint64_t framesDrawn = 0;
+  std::uint64_t spriteRasters = 0;  // SVG rasterisations (cache misses)
+  std::uint64_t textRenders = 0;    // text pictures rendered (cache misses)
+  std::uint64_t drawCalls = 0;      // in the last frame
+  std::size_t cachedTextures = 0;
+};
+
+// Draws the 2D scene on an output: the window (WindowRenderer) or an off-screen surface
+// (HeadlessRenderer). Both draw through the same SDL renderer code; the backends differ in
+// where the pixels go. Coordinates are reference pixels (origin bottom-left, y up); the
+// renderer maps them onto its output through the letterbox (ScreenMapping).
+//
+// Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size
+// (sizes are rounded up to steps of at most 1/16, so an animated scale reuses a handful of
+// rasters), text when it first shows or changes. Once warm, a frame that draws the same
+// things allocates nothing.
+class Renderer {
+ public:
+  virtual ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The output in pixels and how the reference screen sits on it.
+  virtual int OutputWidth() const = 0;
+  virtual int OutputHeight() const = 0;
+  const ScreenMapping& Mapping() const { return mapping_; }
+
+  // A frame: clears the reference area to `background` and the letterbox bars to `bars`.
+  void BeginFrame(Color background, Color bars);
+  // A sprite stretched over the quad, tinted; a null sprite draws a plain tinted quad.
+  void Draw(const Sprite* sprite, const DrawQuad& quad, Color tint);
+  // A nine-sliced sprite: the corners keep their shape, the edges and the centre stretch.
+  // `borderScale` is the size in reference pixels of one sprite pixel of border (per axis).
+  void DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
+                  Vec2 borderScale, Color tint);
+  void DrawText(const TextDraw& text);
+  // Clipping to axis-aligned reference rectangles; nested clips intersect.
+  void PushClip(const Rect& reference);
+  void PopClip();
+  void EndFrame();
+
+  const RenderStats& Stats() const;
+
+ protected:
+  Renderer();
+  // The backend hands over its SDL renderer (an SDL_Renderer*, kept opaque here) and the
+  // font files to draw text with.
+  void AttachSdlRenderer(void* sdlRenderer, FontFiles fonts);
+  // Releases every texture before the backend destroys its SDL renderer.
+  void DetachSdlRenderer();
+  virtual void Present() = 0;
+  internal::SdlCore* Core() const { return core_.get(); }
+
+ private:
+  std::unique_ptr<internal::SdlCore> core_;
+  ScreenMapping mapping_;
+};
+
+}  // namespace engine

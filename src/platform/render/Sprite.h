@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// A picture: the text of an SVG file, checked when it is loaded, with its own size in
+// sprite pixels (the SVG's width and height; the art is drawn for the 1080 x 1920
+// reference, so a sprite drawn at its own size covers that many reference pixels).
+// Sprites are immutable and shared; the renderers rasterise them lazily, once per size
+// they are drawn at, and keep the result.
+class Sprite {
+ public:
+  // Parses `svgText`. On failure returns null and says why in `error`, naming `name`.
+  static std::shared_ptr<const Sprite> FromSvgText(std::string name, std::string svgText,
+                                                   std::string* error);
+
+  const std::string& Name() const { return name_; }
+  const std::string& SvgText() const { return svg_; }
+  Vec2 Size() const { return size_; }
+  // Unique for the life of the process; the renderers key their caches on it.
+  std::uint64_t Id() const { return id_; }
+
+ private:
+  Sprite() = default;
+  std::string name_;
+  std::string svg_;
+  Vec2 size_{};
+  std::uint64_t id_ = 0;
+};
+
+using SpriteHandle = std::shared_ptr<const Sprite>;
+
+// The scene's sprites, loaded from `<content root>/sprites/` and kept for the scene's
+// life; loading the same path twice gives the same sprite. The content root is given by
+// whoever builds the scene (the game passes its content folder); a default-made library
+// looks in ./content.
+class SpriteLibrary {
+ public:
+  explicit SpriteLibrary(Scene&) : SpriteLibrary(std::filesystem::path("content")) {}
+  explicit SpriteLibrary(std::filesystem::path contentRoot);
+
+  const std::filesystem::path& ContentRoot() const { return root_; }
+  std::filesystem::path SpritesFolder() const { return root_ / "sprites"; }
+
+  // `path` is relative to the sprites folder ("toys/bear.svg"). A missing, unreadable or
+  // unparsable file, or a path that leaves the sprites folder, gives null; the reason,
+  // naming the file, goes to `error` when given and to the log as an error line.
+  SpriteHandle Load(std::string_view path, std::string* error = nullptr);
+
+ private:
+  std::filesystem::path root_;
+  std::unordered_map<std::string, SpriteHandle> loaded_;
+};
+
+}  // namespace engine

@@ -1,0 +1,431 @@
+#include "platform/render/internal/SdlCore.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+
+namespace engine::internal {
+
+namespace {
+
+// Rasters larger than this on a side are not made; the picture is drawn from the largest.
+constexpr int kMaxRaster = 4096;
+// Pictures not drawn for this many frames are released, checked every kSweepEvery frames.
+constexpr std::uint64_t kKeepFrames = 600;
+constexpr std::uint64_t kSweepEvery = 120;
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+int HorizontalColumn(TextAlign a) {
+  return static_cast<int>(a) % 3;  // 0 left, 1 centre, 2 right
+}
+int VerticalRow(TextAlign a) {
+  return static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
+}
+
+Vec2 Rotate(Vec2 v, float degrees) {
+  if (degrees == 0.0f) return v;
+  const float r = degrees * kDegToRad;
+  const float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
+int QuantizeUp(float pixels) {
+  if (!(pixels > 1.0f)) return 1;
+  const int n = static_cast<int>(std::ceil(pixels - 0.01f));
+  if (n <= 16) return n;
+  int top = 16;
+  while (top * 2 <= n)
+    top *= 2;
+  const int step = top / 16;
+  return (n + step - 1) / step * step;
+}
+
+SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
+    : sdl_(renderer), fonts_(std::move(fonts)) {
+  TTF_Init();
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  if (white) {
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    white_ = SDL_CreateTextureFromSurface(sdl_, white);
+    SDL_FreeSurface(white);
+  }
+  if (white_) {
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+  }
+  clips_.reserve(16);
+}
+
+SdlCore::~SdlCore() {
+  for (auto& [key, entry] : sprites_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  for (auto& [key, entry] : texts_) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+  }
+  for (auto& [key, font] : fontsBySize_)
+    TTF_CloseFont(font);
+  if (white_) SDL_DestroyTexture(white_);
+  TTF_Quit();
+}
+
+void SdlCore::BeginFrame(const ScreenMapping& mapping, Color background, Color bars) {
+  mapping_ = mapping;
+  ++frame_;
+  stats_.drawCalls = 0;
+  clips_.clear();
+  clippedOut_ = false;
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, Channel(bars.r), Channel(bars.g), Channel(bars.b), 255);
+  SDL_RenderClear(sdl_);
+  // The reference area is the base clip: nothing spills into the letterbox bars.
+  const Rect area{{0.0f, 0.0f}, mapping_.referenceSize};
+  SDL_SetRenderDrawColor(sdl_, Channel(background.r), Channel(background.g), Channel(background.b),
+                         255);
+  PushClip(area);
+  SDL_RenderFillRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCore::EndFrame() {
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  clips_.clear();
+  ++stats_.framesDrawn;
+  if (frame_ % kSweepEvery == 0) Sweep();
+  stats_.cachedTextures = sprites_.size() + texts_.size();
+}
+
+void SdlCore::Sweep() {
+  const auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    if (stale(it->second.lastUsed)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (stale(it->second.lastUsed)) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlCore::PushClip(const Rect& reference) {
+  const Rect clip = clips_.empty() ? reference : clips_.back().Intersect(reference);
+  clips_.push_back(clip);
+  ApplyClip();
+}
+
+void SdlCore::PopClip() {
+  // The base clip (the reference area) stays until the frame ends.
+  if (clips_.size() > 1) clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlCore::ApplyClip() {
+  if (clips_.empty()) {
+    clippedOut_ = false;
+    SDL_RenderSetClipRect(sdl_, nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  const Vec2 topLeft = mapping_.ToOutput({c.min.x, c.max.y});
+  const Vec2 bottomRight = mapping_.ToOutput({c.max.x, c.min.y});
+  SDL_Rect r;
+  r.x = static_cast<int>(std::lround(topLeft.x));
+  r.y = static_cast<int>(std::lround(topLeft.y));
+  r.w = static_cast<int>(std::lround(bottomRight.x)) - r.x;
+  r.h = static_cast<int>(std::lround(bottomRight.y)) - r.y;
+  clippedOut_ = r.w <= 0 || r.h <= 0;
+  if (!clippedOut_) SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void SdlCore::Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut,
+                   float angle, bool flipX, bool flipY, Color tint) {
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  const SDL_FRect dst{centerOut.x - sizeOut.x * 0.5f, centerOut.y - sizeOut.y * 0.5f, sizeOut.x,
+                      sizeOut.y};
+  ++stats_.drawCalls;
+  const float turn = std::remainder(angle, 360.0f);
+  if (std::fabs(turn) < 0.01f && !flipX && !flipY) {
+    SDL_RenderCopyF(sdl_, texture, source, &dst);
+    return;
+  }
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // The output's y points down, so a turn that looks counter-clockwise is a negative angle
+  // for SDL; the mirrors are in the picture's own axes and carry over unchanged.
+  SDL_RenderCopyExF(sdl_, texture, source, &dst, -static_cast<double>(turn), nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlCore::FillQuad(const DrawQuad& quad, Color tint) {
+  const Vec2 size{std::fabs(quad.size.x) * mapping_.scale, std::fabs(quad.size.y) * mapping_.scale};
+  const Vec2 center = mapping_.ToOutput(quad.center);
+  if (std::fabs(std::remainder(quad.angle, 360.0f)) < 0.01f) {
+    SDL_SetRenderDrawColor(sdl_, Channel(tint.r), Channel(tint.g), Channel(tint.b),
+                           Channel(tint.a));
+    const SDL_FRect r{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+    ++stats_.drawCalls;
+    SDL_RenderFillRectF(sdl_, &r);
+    return;
+  }
+  if (white_) Copy(white_, nullptr, center, size, quad.angle, false, false, tint);
+}
+
+SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterWidth) {
+  const std::uint64_t key = (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
+  auto it = sprites_.find(key);
+  if (it == sprites_.end()) {
+    CachedTexture made;
+    const std::string& svg = sprite.SvgText();
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (surface) {
+      made.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+      made.width = surface->w;
+      made.height = surface->h;
+      SDL_FreeSurface(surface);
+    }
+    if (made.texture) {
+      SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+    } else {
+      Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
+                 std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
+    }
+    ++stats_.spriteRasters;
+    it = sprites_.emplace(key, made).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
+  if (clippedOut_ || tint.a <= 0.0f) return;
+  const Vec2 sizeOut{std::fabs(quad.size.x) * mapping_.scale,
+                     std::fabs(quad.size.y) * mapping_.scale};
+  if (sizeOut.x < 0.01f || sizeOut.y < 0.01f) return;
+  if (!sprite) {
+    FillQuad(quad, tint);
+    return;
+  }
+  const Vec2 own = sprite->Size();
+  // The rasteriser keeps the picture's aspect, so ask for the width that covers both sides
+  // and let the copy stretch the other.
+  float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
+  width = std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
+  const CachedTexture* t = SpriteTexture(*sprite, QuantizeUp(width));
+  if (!t->texture) return;
+  Copy(t->texture, nullptr, mapping_.ToOutput(quad.center), sizeOut, quad.angle, quad.flipX,
+       quad.flipY, tint);
+}
+
+void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
+                         Vec2 borderScale, Color tint) {
+  if (clippedOut_ || tint.a <= 0.0f) return;
+  const float ms = mapping_.scale;
+  const Vec2 q{std::fabs(quad.size.x), std::fabs(quad.size.y)};
+  if (q.x * ms < 0.01f || q.y * ms < 0.01f) return;
+  const Vec2 own = sprite.Size();
+  borders.left = std::clamp(borders.left, 0.0f, own.x);
+  borders.right = std::clamp(borders.right, 0.0f, own.x - borders.left);
+  borders.bottom = std::clamp(borders.bottom, 0.0f, own.y);
+  borders.top = std::clamp(borders.top, 0.0f, own.y - borders.bottom);
+
+  // Drawn borders in reference pixels, shrunk together when the quad is smaller than them.
+  float left = borders.left * borderScale.x, right = borders.right * borderScale.x;
+  float bottom = borders.bottom * borderScale.y, top = borders.top * borderScale.y;
+  if (left + right > q.x) {
+    const float f = q.x / (left + right);
+    left *= f;
+    right *= f;
+  }
+  if (bottom + top > q.y) {
+    const float f = q.y / (bottom + top);
+    bottom *= f;
+    top *= f;
+  }
+
+  // One raster at the scale that draws the borders at their size.
+  const float k = std::max(borderScale.x, borderScale.y) * ms;
+  const float width = std::clamp(own.x * k, 1.0f, kMaxRaster * std::min(1.0f, own.x / own.y));
+  const CachedTexture* t = SpriteTexture(sprite, QuantizeUp(width));
+  if (!t->texture) return;
+  const float tx = static_cast<float>(t->width) / own.x;
+  const float ty = static_cast<float>(t->height) / own.y;
+  const int sl = static_cast<int>(std::lround(borders.left * tx));
+  const int sr = static_cast<int>(std::lround(borders.right * tx));
+  const int sb = static_cast<int>(std::lround(borders.bottom * ty));
+  const int st = static_cast<int>(std::lround(borders.top * ty));
+  const int srcX[4] = {0, sl, std::max(sl, t->width - sr), t->width};
+  // Texture rows run downwards: the top border is at row 0.
+  const int srcY[4] = {t->height, std::max(st, t->height - sb), st, 0};
+  const float dstX[4] = {0.0f, left, q.x - right, q.x};
+  const float dstY[4] = {0.0f, bottom, q.y - top, q.y};
+
+  const bool straight = std::fabs(std::remainder(quad.angle, 360.0f)) < 0.01f;
+  const Vec2 centerOut = mapping_.ToOutput(quad.center);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect src{srcX[col], srcY[row + 1], srcX[col + 1] - srcX[col],
+                         srcY[row] - srcY[row + 1]};
+      const float w = dstX[col + 1] - dstX[col];
+      const float h = dstY[row + 1] - dstY[row];
+      if (src.w <= 0 || src.h <= 0 || w <= 0.0f || h <= 0.0f) continue;
+      Vec2 local{(dstX[col] + dstX[col + 1]) * 0.5f - q.x * 0.5f,
+                 (dstY[row] + dstY[row + 1]) * 0.5f - q.y * 0.5f};
+      if (quad.flipX) local.x = -local.x;
+      if (quad.flipY) local.y = -local.y;
+      if (straight && !quad.flipX && !quad.flipY) {
+        // Snap the pieces' edges to whole output pixels so that neighbours meet exactly.
+        const float x0 = std::round(centerOut.x + (dstX[col] - q.x * 0.5f) * ms);
+        const float x1 = std::round(centerOut.x + (dstX[col + 1] - q.x * 0.5f) * ms);
+        const float y0 = std::round(centerOut.y - (dstY[row + 1] - q.y * 0.5f) * ms);
+        const float y1 = std::round(centerOut.y - (dstY[row] - q.y * 0.5f) * ms);
+        if (x1 <= x0 || y1 <= y0) continue;
+        Copy(t->texture, &src, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, y1 - y0}, 0.0f,
+             false, false, tint);
+        continue;
+      }
+      const Vec2 at = mapping_.ToOutput(quad.center + Rotate(local, quad.angle));
+      Copy(t->texture, &src, at, {w * ms, h * ms}, quad.angle, quad.flipX, quad.flipY, tint);
+    }
+  }
+}
+
+TTF_Font* SdlCore::Font(int pixelSize, bool bold) {
+  const int key = pixelSize * 2 + (bold ? 1 : 0);
+  if (auto it = fontsBySize_.find(key); it != fontsBySize_.end()) return it->second;
+  const std::string& file = bold ? fonts_.bold : fonts_.regular;
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font) {
+    if (!fontFailed_) {
+      Log::Error("text: cannot open the font " + (file.empty() ? fonts_.family : file) + ": " +
+                 TTF_GetError());
+    }
+    fontFailed_ = true;
+    return nullptr;
+  }
+  fontsBySize_.emplace(key, font);
+  return font;
+}
+
+void SdlCore::Rerender(CachedText& entry, std::string_view text) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+  entry.width = entry.height = 0;
+  entry.text.assign(text.data(), text.size());
+  ++stats_.textRenders;
+  TTF_Font* font = Font(entry.pixelSize, entry.bold);
+  if (!font) return;
+  entry.lineHeight = TTF_FontHeight(font);
+  if (entry.text.empty()) return;
+  static constexpr int kWrapAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                        TTF_WRAPPED_ALIGN_RIGHT};
+  TTF_SetFontWrappedAlign(font, kWrapAlign[entry.align]);
+  // Drawn in white and tinted at the copy, so a colour or alpha change costs nothing.
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white,
+                                                        static_cast<Uint32>(entry.wrapPixels));
+  if (!surface) return;
+  entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (entry.texture) {
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  }
+}
+
+void SdlCore::DrawText(const TextDraw& td) {
+  if (clippedOut_ || td.color.a <= 0.0f || td.fontSize <= 0.0f) return;
+  if (td.text.empty() && !td.caret) return;
+  const float ms = mapping_.scale;
+  const float glyphOut = td.fontSize * std::fabs(td.glyphScale) * ms;
+  if (glyphOut < 1.0f) return;
+  const int wanted = std::min(QuantizeUp(glyphOut), 512);
+  const int column = HorizontalColumn(td.align);
+  const int row = VerticalRow(td.align);
+
+  CachedText& entry = texts_[td.owner];
+  const bool changed = entry.lastUsed == 0 || entry.text != td.text || entry.bold != td.bold ||
+                       entry.align != column || entry.wrapWidth != td.wrapWidth ||
+                       entry.fontSize != td.fontSize;
+  bool resize = false;
+  if (!changed && wanted != entry.pixelSize) {
+    // While the size animates (a punch, a pop-in) the picture is scaled; it is rendered
+    // again when the size is far off, or once it has settled at the new size.
+    if (wanted == entry.wantedSize) {
+      ++entry.wantedFrames;
+    } else {
+      entry.wantedSize = wanted;
+      entry.wantedFrames = 1;
+    }
+    const float ratio = static_cast<float>(wanted) / static_cast<float>(entry.pixelSize);
+    resize = ratio > 1.25f || ratio < 0.8f || entry.wantedFrames >= 8;
+  } else {
+    entry.wantedFrames = 0;
+  }
+  if (changed || resize) {
+    entry.pixelSize = wanted;
+    entry.wantedFrames = 0;
+    entry.wrapWidth = td.wrapWidth;
+    entry.fontSize = td.fontSize;
+    entry.wrapPixels = td.wrapWidth > 0.0f
+                           ? std::max(1, static_cast<int>(td.wrapWidth * wanted / td.fontSize))
+                           : 0;
+    entry.bold = td.bold;
+    entry.align = column;
+    Rerender(entry, td.text);
+  }
+  entry.lastUsed = frame_;
+  const int pixelSize = entry.pixelSize;
+  const float k = glyphOut / static_cast<float>(pixelSize);
+
+  // Placement inside the box, in output pixels along the box's own axes (y up).
+  const Vec2 box{std::fabs(td.box.size.x) * ms, std::fabs(td.box.size.y) * ms};
+  const Vec2 textSize{entry.width * k, std::max(entry.height, entry.lineHeight) * k};
+  const float x = column == 0 ? (textSize.x - box.x) * 0.5f
+                              : (column == 2 ? (box.x - textSize.x) * 0.5f : 0.0f);
+  const float y =
+      row == 0 ? (box.y - textSize.y) * 0.5f : (row == 2 ? (textSize.y - box.y) * 0.5f : 0.0f);
+  Vec2 local{x, y};
+  if (td.box.flipX) local.x = -local.x;
+  if (td.box.flipY) local.y = -local.y;
+  const Vec2 center = td.box.center + Rotate(local, td.box.angle) / ms;
+  if (entry.texture) {
+    Copy(entry.texture, nullptr, mapping_.ToOutput(center), {entry.width * k, entry.height * k},
+         td.box.angle, td.box.flipX, td.box.flipY, td.color);
+  }
+  if (td.caret && white_) {
+    // After the end of the text: at the right edge of its picture, on its last line.
+    const float caretW = std::max(2.0f, pixelSize / 14.0f) * k;
+    const float caretH = entry.lineHeight * k;
+    Vec2 caretLocal{local.x + textSize.x * 0.5f + caretW,
+                    local.y - textSize.y * 0.5f + caretH * 0.5f};
+    if (entry.width == 0) caretLocal.x = local.x;
+    const Vec2 at = td.box.center + Rotate(caretLocal, td.box.angle) / ms;
+    Copy(white_, nullptr, mapping_.ToOutput(at), {caretW, caretH}, td.box.angle, false, false,
+         td.color);
+  }
+}
+
+}  // namespace engine::internal

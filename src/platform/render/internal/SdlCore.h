@@ -1,0 +1,93 @@
+#pragma once
+
+// Private to src/platform/render: the drawing code that both renderer backends share. It
+// includes SDL, so nothing outside render/*.cpp may include it.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/FontLocator.h"
+#include "platform/render/Renderer.h"
+
+namespace engine::internal {
+
+// Rounds a size in pixels up to the next step of a coarse ladder: exact up to 16, then
+// steps of 1/16 to 1/32 of the size. Rasters made at a laddered size are drawn slightly
+// scaled down, so a size that animates reuses a few rasters instead of making a new one
+// per frame.
+int QuantizeUp(float pixels);
+
+class SdlCore {
+ public:
+  // The core does not own the SDL renderer; the backend destroys it after the core.
+  SdlCore(SDL_Renderer* renderer, FontFiles fonts);
+  ~SdlCore();
+  SdlCore(const SdlCore&) = delete;
+  SdlCore& operator=(const SdlCore&) = delete;
+
+  void BeginFrame(const ScreenMapping& mapping, Color background, Color bars);
+  void Draw(const Sprite* sprite, const DrawQuad& quad, Color tint);
+  void DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
+                  Vec2 borderScale, Color tint);
+  void DrawText(const TextDraw& text);
+  void PushClip(const Rect& reference);
+  void PopClip();
+  void EndFrame();
+
+  RenderStats& Stats() { return stats_; }
+
+ private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;  // null when the raster failed (not tried again)
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct CachedText {
+    std::string text;
+    int pixelSize = 0;  // the size the picture was rendered at
+    float wrapWidth = 0.0f;
+    float fontSize = 0.0f;
+    int wrapPixels = 0;
+    int wantedSize = 0;  // a different size asked for in the last frames, and how long
+    int wantedFrames = 0;
+    int align = 0;
+    bool bold = false;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    int lineHeight = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
+  CachedTexture* SpriteTexture(const Sprite& sprite, int rasterWidth);
+  TTF_Font* Font(int pixelSize, bool bold);
+  void Rerender(CachedText& entry, std::string_view text);
+  // A texture region with its centre and size in output pixels, turned `angle` degrees
+  // counter-clockwise (as seen on the screen).
+  void Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut, float angle,
+            bool flipX, bool flipY, Color tint);
+  void FillQuad(const DrawQuad& quad, Color tint);
+  void ApplyClip();
+  void Sweep();
+
+  SDL_Renderer* sdl_;
+  FontFiles fonts_;
+  ScreenMapping mapping_;
+  SDL_Texture* white_ = nullptr;
+  std::unordered_map<std::uint64_t, CachedTexture> sprites_;  // key: sprite id, raster width
+  std::unordered_map<std::uint64_t, CachedText> texts_;       // key: the text's owner
+  std::unordered_map<int, TTF_Font*> fontsBySize_;            // key: pixel size, bold
+  std::vector<Rect> clips_;
+  bool clippedOut_ = false;
+  bool fontFailed_ = false;
+  std::uint64_t frame_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace engine::internal

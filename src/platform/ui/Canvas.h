@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class Scene;
+
+// The root of a piece of screen-space UI. A canvas that is not inside other UI spans the
+// whole screen: 1080 reference pixels across and as tall as the screen is (1920 at 9:16,
+// more on a taller screen, so UI anchored to the top and bottom edges follows them).
+//
+// Canvases draw over the world, lower SortOrder first (ties in hierarchy order); inside a
+// canvas, parents draw before their children and children in order, so later ones are on
+// top. A canvas inside another canvas draws on its own, by its own SortOrder.
+class Canvas : public Component {
+ public:
+  int SortOrder() const { return sortOrder_; }
+  void SetSortOrder(int order) { sortOrder_ = order; }
+
+  // Every active canvas of the scene in drawing order (bottom first). `out` is cleared
+  // and refilled; keep it between calls to avoid allocating.
+  static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
+
+ protected:
+  // Makes sure the scene's UI takes touches (the UI raycaster).
+  void OnCreated() override;
+
+ private:
+  int sortOrder_ = 0;
+};
+
+// Clips the drawing and the touches of the object's subtree to the object's rectangle
+// (its bounds on the screen). A scroll view's viewport carries one.
+class RectMask : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::Rect() const {
+  return Object() ? Object()->GetComponent<RectTransform>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::HeadlessRenderer;
+using engine::RectTransform;
+using engine::Vec2;
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The pixel under a reference point (y up) of a 1080 x 1920 frame.
+HeadlessRenderer::Pixel At(const HeadlessRenderer& out, Vec2 reference) {
+  return out.PixelAt(static_cast<int>(reference.x), 1919 - static_cast<int>(reference.y));
+}
+
+::testing::AssertionResult Near(const HeadlessRenderer::Pixel& p, Rgb want) {
+  const auto off = [](int a, int b) { return std::abs(a - b) > 2; };
+  if (off(p.r, want.r) || off(p.g, want.g) || off(p.b, want.b)) {
+    return ::testing::AssertionFailure()
+           << "pixel is " << int(p.r) << "," << int(p.g) << "," << int(p.b) << ", wanted " << want.r
+           << "," << want.g << "," << want.b;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+RectTransform* Element(engine::Scene& scene, const char* name, GameObject* parent, Vec2 center,
+                       Vec2 size) {
+  GameObject* o = scene.CreateObject(name, parent);
+  auto* rt = o->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(center);
+  return rt;
+}
+
+class HeadlessRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    auto renderer = HeadlessRenderer::Create(1080, 1920, &error);
+    ASSERT_TRUE(renderer) << error;
+    out_ = renderer.get();
+    system_ = &scene_.Emplace<engine::RenderSystem>(scene_, std::move(renderer));
+    library_ = &scene_.Emplace<engine::SpriteLibrary>(std::string(TOYSWAP_SOURCE_DIR) +
+                                                      "/tests/platform/render/data");
+  }
+  engine::SpriteHandle Load(const char* path) {
+    std::string error;
+    auto s = library_->Load(path, &error);
+    EXPECT_TRUE(s) << error;
+    return s;
+  }
+
+  engine::Scene scene_;
+  HeadlessRenderer* out_ = nullptr;
+  engine::RenderSystem* system_ = nullptr;
+  engine::SpriteLibrary* library_ = nullptr;
+};
+
+TEST_F(HeadlessRender, DrawsTheWorldThenTheUi) {
+  // World: a red square sprite of 1 x 1 units, tinted to half red and turned 45 degrees,
+  // at (-1, 2) (screen 348, 1344); a green sprite behind it by sorting order.
+  GameObject* diamond = scene_.CreateObject("Diamond");
+  diamond->SetPosition({-1, 2, 0});
+  diamond->SetLocalEuler({0, 0, 45});
+  auto* red = diamond->AddComponent<engine::SpriteRenderer>();
+  red->SetSprite(Load("shapes/red_square.svg"));
+  red->SetColor({0.5f, 1, 1, 1});
+  red->SetSortingOrder(3);
+  GameObject* under = scene_.CreateObject("Under");
+  under->SetPosition({-1, 2, 0});
+  auto* green = under->AddComponent<engine::SpriteRenderer>();
+  green->SetSprite(Load("shapes/wide.svg"));
+  green->SetSize({0.5f, 0.25f});
+  green->SetSortingOrder(2);
+
+  // UI: a nine-sliced frame (20 px blue borders on a 100 px sprite) at two multipliers, a
+  // text, and a slider at 0.25 and one past its end.
+  GameObject* canvas = scene_.CreateObject("Canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<engine::Canvas>();
+  auto* thick = Element(scene_, "Thick", canvas, {540, 700}, {600, 200})
+                    ->Object()
+                    ->AddComponent<engine::Image>();
+  thick->SetSprite(Load("shapes/frame.svg"));
+  thick->SetSliceBorders(20);
+  auto* thin = Element(scene_, "Thin", canvas, {540, 400}, {600, 200})
+                   ->Object()
+                   ->AddComponent<engine::Image>();
+  thin->SetSprite(Load("shapes/frame.svg"));
+  thin->SetSliceBorders(20);
+  thin->SetPixelsPerUnitMultiplier(2);
+
+  RectTransform* label = Element(scene_, "Label", canvas, {540, 1700}, {800, 120});
+  auto* text = label->Object()->AddComponent<engine::Text>();
+  text->SetText("Trade me!");
+  text->SetFontSize(80);
+  text->SetColor(Color::Black());
+
+  const auto makeSlider = [&](const char* name, float y, float value) {
+    RectTransform* bar = Element(scene_, name, canvas, {540, y}, {800, 40});
+    bar->Object()->AddComponent<engine::Image>()->SetColor(Color::Hex(0x808080));
+    RectTransform* fill = Element(scene_, "Fill", bar->Object(), {}, {0, 0});
+    fill->SetAnchors({0, 0}, {0, 1});
+    fill->SetPivot({0, 0.5f});
+    fill->Object()->AddComponent<engine::Image>()->SetColor(Color::Hex(0x00a000));
+    auto* slider = bar->Object()->AddComponent<engine::Slider>();
+    slider->SetFillRect(fill);
+    slider->SetValue(value);
+  };
+  makeSlider("Slider", 200, 0.25f);
+  makeSlider("Full", 100, 1.5f);
+
+  system_->DrawFrame();
+  const std::string png = testing::TempDir() + "toyswap_headless_render.png";
+  std::string error;
+  ASSERT_TRUE(out_->SavePng(png, &error)) << error;
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+
+  const Rgb cream{0xfd, 0xf1, 0xe6}, halfRed{128, 0, 0}, green8{0, 255, 0};
+  const Rgb blue{0, 0, 255}, white{255, 255, 255}, grey{128, 128, 128}, fill{0, 160, 0};
+  const Vec2 c{348, 1344};
+  EXPECT_TRUE(Near(At(*out_, {20, 20}), cream));
+  EXPECT_TRUE(Near(At(*out_, c + Vec2{0, 40}), halfRed));   // the red one is on top
+  EXPECT_TRUE(Near(At(*out_, c + Vec2{120, 0}), halfRed));  // a corner of the turned square
+  EXPECT_TRUE(Near(At(*out_, c + Vec2{88, 88}), cream));    // where an upright one would be
+  EXPECT_TRUE(Near(At(*out_, c + Vec2{0, 130}), halfRed));
+  red->SetSortingOrder(1);
+  system_->DrawFrame();
+  EXPECT_TRUE(Near(At(*out_, c), green8));  // now the green one is on top
+  EXPECT_TRUE(Near(At(*out_, c + Vec2{0, 40}), halfRed));
+
+  // The frame's borders keep 20 px on a 600 x 200 rectangle, 10 px at multiplier 2.
+  EXPECT_TRUE(Near(At(*out_, {240 + 10, 700}), blue));
+  EXPECT_TRUE(Near(At(*out_, {540, 800 - 10}), blue));
+  EXPECT_TRUE(Near(At(*out_, {240 + 30, 700}), white));
+  EXPECT_TRUE(Near(At(*out_, {540, 700}), white));
+  EXPECT_TRUE(Near(At(*out_, {840 - 5, 600 + 5}), blue));
+  EXPECT_TRUE(Near(At(*out_, {240 + 5, 400}), blue));
+  EXPECT_TRUE(Near(At(*out_, {240 + 15, 400}), white));
+
+  // The slider's fill covers a quarter; the other shows full past its end.
+  EXPECT_TRUE(Near(At(*out_, {140 + 150, 200}), fill));
+  EXPECT_TRUE(Near(At(*out_, {140 + 250, 200}), grey));
+  EXPECT_TRUE(Near(At(*out_, {140 + 790, 100}), fill));
+
+  // The text is drawn in its box: dark ink inside, none around it.
+  int ink = 0;
+  for (int x = 140; x < 940; x += 2) {
+    for (int y = 1650; y < 1750; y += 2) {
+      if (At(*out_, {float(x), float(y)}).r < 60) ++ink;
+    }
+  }
+  EXPECT_GT(ink, 300);
+  EXPECT_TRUE(Near(At(*out_, {100, 1700}), cream));
+  EXPECT_TRUE(Near(At(*out_, {540, 1600}), cream));
+}
+
+TEST_F(HeadlessRender, RastersOncePerSizeAndTextUntilItChanges) {
+  GameObject* canvas = scene_.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  RectTransform* box = Element(scene_, "Badge", canvas, {540, 960}, {300, 300});
+  auto* image = box->Object()->AddComponent<engine::Image>();
+  image->SetSprite(Load("shapes/red_square.svg"));
+  auto* text = box->Object()->AddComponent<engine::Text>();
+  text->SetText("3");
+
+  const engine::RenderStats& stats = out_->Stats();
+  for (int i = 0; i < 3; ++i)
+    system_->DrawFrame();
+  EXPECT_EQ(stats.spriteRasters, 1u);
+  EXPECT_EQ(stats.textRenders, 1u);
+
+  text->SetColor(Color::White());  // a colour change is a tint, not a new picture
+  system_->DrawFrame();
+  EXPECT_EQ(stats.textRenders, 1u);
+  text->SetText("4");
+  system_->DrawFrame();
+  EXPECT_EQ(stats.textRenders, 2u);
+
+  // A punch of the scale uses a few rasters, not one per frame.
+  for (int i = 0; i <= 30; ++i) {
+    const float s = 1.0f + 0.15f * std::sin(i * 0.4f);
+    box->Object()->SetLocalScale({s, s, 1});
+    system_->DrawFrame();
+  }
+  EXPECT_LE(stats.spriteRasters, 10u);
+  EXPECT_LE(stats.textRenders, 10u);
+}
+
+TEST(HeadlessRendererCreate, FailsClearlyWithoutTheFontFamily) {
+  std::string error;
+  EXPECT_EQ(HeadlessRenderer::Create(64, 64, &error, "No Such Family Anywhere"), nullptr);
+  EXPECT_NE(error.find("No Such Family Anywhere"), std::string::npos) << error;
+  EXPECT_NE(error.find("not installed"), std::string::npos) << error;
+  EXPECT_EQ(HeadlessRenderer::Create(0, 64, &error), nullptr);
+}
+
+TEST(HeadlessRendererCreate, FindsTheGamesRoundedFont) {
+  std::string error;
+  const auto fonts = engine::LocateFontFamily(engine::kDefaultFontFamily, &error);
+  ASSERT_TRUE(fonts) << error;
+  EXPECT_EQ(fonts->family, "Comfortaa");
+  EXPECT_NE(fonts->regular.find("Comfortaa"), std::string::npos);
+  EXPECT_NE(fonts->bold.find("Bold"), std::string::npos);
+}
+
+}  // namespace

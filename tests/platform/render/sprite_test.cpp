@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace {
+
+using engine::SpriteLibrary;
+
+SpriteLibrary TestLibrary() {
+  return SpriteLibrary(std::string(TOYSWAP_SOURCE_DIR) + "/tests/platform/render/data");
+}
+
+TEST(SpriteLibrary, LoadsAnSvgWithItsOwnSizeOnce) {
+  SpriteLibrary library = TestLibrary();
+  std::string error;
+  const engine::SpriteHandle wide = library.Load("shapes/wide.svg", &error);
+  ASSERT_TRUE(wide) << error;
+  EXPECT_EQ(wide->Size(), (engine::Vec2{300, 150}));
+  EXPECT_EQ(library.Load("shapes/wide.svg"), wide);
+  EXPECT_NE(library.Load("shapes/frame.svg")->Id(), wide->Id());
+}
+
+TEST(SpriteLibrary, FailsClearlyNamingTheFile) {
+  engine::Log::SetStderrEnabled(false);
+  SpriteLibrary library = TestLibrary();
+  struct Case {
+    const char* path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"shapes/missing.svg", "cannot open"},
+      {"shapes", "cannot open"},  // a folder
+      {"broken.svg", "not a usable SVG"},
+      {"empty.svg", "empty"},
+      {"../data/sprites/broken.svg", "must stay inside"},
+      {"shapes/../../outside.svg", "must stay inside"},
+      {"/etc/passwd", "must stay inside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    engine::ScopedLogCapture log;
+    std::string error;
+    EXPECT_EQ(library.Load(c.path, &error), nullptr);
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    const std::string name = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_EQ(log.Count(error), 1);
+  }
+  engine::Log::SetStderrEnabled(true);
+}
+
+TEST(SpriteRenderer, SizeFollowsTheSpriteUnlessSet) {
+  SpriteLibrary library = TestLibrary();
+  engine::SpriteRenderer r;
+  r.SetSprite(library.Load("shapes/wide.svg"));
+  // 192 sprite pixels to the world unit.
+  EXPECT_EQ(r.Size(), (engine::Vec2{300.0f / 192.0f, 150.0f / 192.0f}));
+  r.SetSize({0, 1});
+  EXPECT_EQ(r.Size(), (engine::Vec2{2, 1}));
+  r.SetSize({1, 3});
+  EXPECT_EQ(r.Size(), (engine::Vec2{1, 3}));
+}
+
+}  // namespace
