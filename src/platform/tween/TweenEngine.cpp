@@ -176,7 +176,7 @@ void TweenEngine::Update(float dt) {
   }
   pending_.clear();
 
-  const double step = dt;
+  const double step = dt > 0.0f ? dt : 0.0;  // game time only moves forward
   std::size_t keep = 0;
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -755,7 +755,7 @@ Tween TweenEngine::JumpTransform(GameObject* object, TransformChannel channel, V
                                        object->Handle(), end, duration);
   Record& r = At(index);
   r.amount = power;
-  r.count = std::max(1, jumps);
+  r.count = std::clamp(jumps, 1, 4096);
   return Handle(index);
 }
 

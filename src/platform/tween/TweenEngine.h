@@ -70,8 +70,8 @@ class TweenEngine final : public FrameSystem {
   TweenEngine& operator=(const TweenEngine&) = delete;
 
   void Step(Scene& scene, float dt) override;
-  // Advances every running tween by dt game seconds. Tweens made during the call start on
-  // the next one.
+  // Advances every running tween by dt game seconds (a negative or NaN dt counts as 0).
+  // Tweens made during the call start on the next one.
   void Update(float dt);
 
   Sequence NewSequence();

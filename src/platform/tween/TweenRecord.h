@@ -191,7 +191,7 @@ inline Vec3 JumpValue(const TweenRecord& r, float u) {
   const float phase = p * hops;  // w / h
   const float k = std::floor(phase);
   float q = phase - k;
-  if (static_cast<int>(k) % 2 == 1) q = 1.0f - q;
+  if (std::fmod(k, 2.0f) == 1.0f) q = 1.0f - q;
   const float arc = k >= hops ? 0.0f : r.amount * q * (2.0f - q);
   return {r.from.x + (r.to.x - r.from.x) * p,
           r.from.y + arc + (r.to.y - r.from.y) * (p * (2.0f - p)),
