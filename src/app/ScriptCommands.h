@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace toyswap {
+
+// One line of a play script (toyswap --headless --script FILE). A target is an object
+// path ("Name", "Parent/Child") or a point "X,Y" in reference pixels.
+struct ScriptTarget {
+  std::string path;  // empty when the target is a point
+  double x = 0.0;
+  double y = 0.0;
+  bool IsPoint() const { return path.empty(); }
+};
+
+struct ScriptCommand {
+  enum class Kind {
+    Wait,     // wait S
+    Frames,   // frames N
+    Tap,      // tap T
+    Press,    // press T
+    Move,     // move T
+    Release,  // release
+    Drag,     // drag T to T [over S]
+    Dump,     // dump
+    Inspect,  // inspect PATH
+    Shot,     // shot FILE.png
+    AdWatch,  // ad watch
+    AdClose,  // ad close
+  };
+  Kind kind = Kind::Dump;
+  int line = 0;
+  double seconds = 0.0;  // wait; drag's "over" (0.3 s when not given)
+  long long frames = 0;
+  ScriptTarget from;  // tap, press, move, drag
+  ScriptTarget to;    // drag
+  std::string text;   // inspect's path, shot's file
+};
+
+struct ScriptParse {
+  std::optional<ScriptCommand> command;  // nothing for a blank or comment line
+  std::string error;                     // "line 3: unknown command 'jump'"
+};
+
+// Parses one line; `#` starts a comment.
+ScriptParse ParseScriptLine(std::string_view line, int lineNumber);
+
+}  // namespace toyswap

@@ -1,0 +1,234 @@
+#include "game/economy/PriceManager.h"
+
+#include <limits>
+
+#include "game/economy/QuorvaneAES.h"
+#include "game/flow/ViewManager.h"
+#include "game/fx/AudioManager.h"
+#include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+
+namespace toyswap {
+namespace {
+
+constexpr const char* kProfileKey = "PlayerProfile";
+constexpr const char* kUnreadableKey = "PlayerProfile.unreadable";
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
+  const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+  if (sum > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  if (sum < std::numeric_limits<std::int32_t>::min())
+    return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(sum);
+}
+
+// Takes away every control character (U+0000 to U+001F and U+007F to U+009F), which
+// removes the padding bytes left at the end of the decrypted text.
+std::string StripControlCharacters(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) continue;
+    if (c == 0xc2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) {
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
+}  // namespace
+
+void PriceManager::OnCreated() {
+  if (!instance.TryRegister(this)) {
+    GetScene().Destroy(this);
+    return;
+  }
+  engine::KeyValueStore* store = Store();
+  const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
+  if (stored.empty()) {
+    GenerateProfile();
+  } else {
+    LoadProfile(stored);
+  }
+  SortArray();
+}
+
+engine::KeyValueStore* PriceManager::Store() const {
+  return GetScene().Find<engine::KeyValueStore>();
+}
+
+void PriceManager::LoadProfile(const std::string& stored) {
+  const auto plain = QuorvaneAES::TryAesDecrypt(stored, ProfileKey);
+  if (!plain) {
+    KeepUnreadable(stored, "it does not decrypt under the profile key");
+    return;
+  }
+  ProfileParse parsed = ProfileFromJson(StripControlCharacters(*plain));
+  if (!parsed.profile) {
+    KeepUnreadable(stored, parsed.error);
+    return;
+  }
+  playerProfile = std::move(*parsed.profile);
+  bool clamped = false;
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.OwnedAmount < 0) {
+      e.OwnedAmount = 0;
+      clamped = true;
+    }
+  }
+  if (clamped) {
+    engine::Log::Warning("the saved profile had negative owned counts; they count as 0");
+  }
+}
+
+void PriceManager::KeepUnreadable(const std::string& stored, const std::string& why) {
+  // Nothing the player had is destroyed: the unreadable text is kept under a key of its
+  // own (a new one if an earlier unreadable text is kept already), and a fresh profile
+  // takes its place.
+  engine::KeyValueStore* store = Store();
+  std::string key = kUnreadableKey;
+  if (store) {
+    for (int n = 2; store->HasKey(key) && store->GetString(key) != stored; ++n) {
+      key = std::string(kUnreadableKey) + "." + std::to_string(n);
+    }
+    store->SetString(key, stored);
+  }
+  engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" + key +
+                       "\" and a new profile is started");
+  GenerateProfile();
+}
+
+void PriceManager::SortArray() {
+  for (const TradableScriptable& t : Toys) {
+    switch (t.ToyCategory) {
+      case Category::Popit:
+        Popits.push_back(&t);
+        break;
+      case Category::PlushToys:
+        Plushes.push_back(&t);
+        break;
+      case Category::Spinners:
+        Spinners.push_back(&t);
+        break;
+      case Category::FidgetCubes:
+        FidgetCubes.push_back(&t);
+        break;
+      default:
+        engine::Log::Info("Category Does not exist please add it");
+        break;
+    }
+  }
+  for (const TradableScriptable& t : Pops) {
+    switch (t.ToyCategory) {
+      case Category::PopsOther:
+        OtherPops.push_back(&t);
+        break;
+      case Category::PopsAnimals:
+        AnimalPops.push_back(&t);
+        break;
+      case Category::PopsShape:
+        ShapePops.push_back(&t);
+        break;
+      default:
+        engine::Log::Info("Category Does not exist please add it");
+        break;
+    }
+  }
+}
+
+void PriceManager::GenerateProfile() {
+  Profile p;
+  p.Coins = 200;
+  p.FinisedGame = false;
+  const auto add = [&](const TradableScriptable& t) {
+    p.TradableItems.push_back({ItemId(t), t.Lock == LockType::None ? 3 : 0});
+  };
+  for (const TradableScriptable& t : Toys)
+    add(t);
+  for (const TradableScriptable& t : Pops)
+    add(t);
+  playerProfile = std::move(p);
+  SaveProfile();
+}
+
+void PriceManager::SaveProfile() {
+  engine::KeyValueStore* store = Store();
+  if (!store) return;
+  store->SetString(kProfileKey, QuorvaneAES::AesEncrypt(ProfileToJson(playerProfile), ProfileKey));
+  store->Flush();
+}
+
+bool PriceManager::CanUserAfford(std::int32_t amount) const {
+  return static_cast<std::int64_t>(playerProfile.Coins) - amount >= 0;
+}
+
+void PriceManager::AddCoins(std::int32_t coins) {
+  ChangeCoins(coins);
+}
+
+void PriceManager::ChangeCoins(std::int64_t coins) {
+  playerProfile.Coins = SaturatingAdd(playerProfile.Coins, coins);
+  OnCoinChanged.Invoke();
+  SaveProfile();
+}
+
+std::int32_t PriceManager::DoesUserOwnItem(const std::string& id) const {
+  for (const CostElement& e : playerProfile.TradableItems) {
+    if (e.ID == id) return e.OwnedAmount;
+  }
+  return 0;
+}
+
+std::int32_t PriceManager::TradedIdem(const std::string& id) {
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.ID != id) continue;
+    e.OwnedAmount = e.OwnedAmount > 0 ? e.OwnedAmount - 1 : 0;
+    SaveProfile();
+    return e.OwnedAmount;
+  }
+  return 0;
+}
+
+void PriceManager::AddTradedIdem(const std::string& id) {
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.ID != id) continue;
+    e.OwnedAmount = SaturatingAdd(e.OwnedAmount, 1);
+    SaveProfile();
+  }
+}
+
+bool PriceManager::BuyItem(const TradableScriptable& TR, const engine::Action& action) {
+  if (!CanUserAfford(TR.Price)) {
+    if (ViewManager* view = ViewManager::Instance()) view->OpenNoCoinsPop();
+    return false;
+  }
+  const std::string id = ItemId(TR);
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.ID != id) continue;
+    e.OwnedAmount = SaturatingAdd(e.OwnedAmount, TR.AmountAwarded);
+    ChangeCoins(-static_cast<std::int64_t>(TR.Price));  // a price of INT_MIN must not overflow
+    SaveProfile();
+    if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Get");
+    engine::RunIfSet(action);
+    return true;
+  }
+  return false;
+}
+
+const TradableScriptable* PriceManager::GetRandomElementForBot() {
+  if (Toys.empty()) return nullptr;
+  const int n = static_cast<int>(Toys.size());
+  const int r = GetScene().Rng().Range(0, n - 1);
+  return &Toys[static_cast<std::size_t>(r)];
+}
+
+}  // namespace toyswap

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/economy/Profile.h"
+#include "game/economy/TradableScriptable.h"
+#include "platform/core/Action.h"
+#include "platform/core/Event.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Singleton.h"
+
+namespace engine {
+class KeyValueStore;
+}
+
+namespace toyswap {
+
+// The economy manager: the catalogue, the player's profile and the wallet. It is the only
+// writer of coins and owned counts and saves the profile after every change. A scene
+// singleton: the first one registers, a later one removes itself (the component only).
+class PriceManager : public engine::Component {
+ public:
+  static inline engine::SingletonSlot<PriceManager> instance;
+  static PriceManager* Instance() { return instance.Get(); }
+
+  // Set by the scene before creation.
+  std::vector<TradableScriptable> Toys;  // tradable toys, in shelf order
+  std::vector<TradableScriptable> Pops;  // pop-its of the pop game, in shelf order
+  std::string ProfileKey;                // 16 ASCII characters, from the settings
+
+  // Filled once by SortArray; the records stay owned by Toys and Pops.
+  std::vector<const TradableScriptable*> Popits, Plushes, Spinners, FidgetCubes;
+  std::vector<const TradableScriptable*> ShapePops, AnimalPops, OtherPops;
+
+  engine::Event OnCoinChanged;  // after every change of the balance
+
+  std::int32_t GetCoins() const { return playerProfile.Coins; }
+  bool CanUserAfford(std::int32_t amount) const;
+  // Adds (or with a negative amount spends) coins, saturating at the 32-bit limits;
+  // raises OnCoinChanged, then saves.
+  void AddCoins(std::int32_t coins);
+  std::int32_t DoesUserOwnItem(const std::string& id) const;
+  // One piece of the item leaves the player (put on the table): the first matching count
+  // goes down by one, never below 0, and is saved. 0 and no save when nothing matches.
+  std::int32_t TradedIdem(const std::string& id);
+  // One piece comes to the player: every matching count goes up by one, saving each time.
+  void AddTradedIdem(const std::string& id);
+  // Buys one purchase of the item with coins; false when the coins do not suffice (the
+  // no-coins pop-up opens) or the profile has no entry for it.
+  bool BuyItem(const TradableScriptable& TR, const engine::Action& action = {});
+  const TradableScriptable* GetRandomElementForBot();
+  void SaveProfile();
+
+  const Profile& PlayerProfile() const { return playerProfile; }
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  void ChangeCoins(std::int64_t coins);
+  void SortArray();
+  void GenerateProfile();
+  void LoadProfile(const std::string& stored);
+  void KeepUnreadable(const std::string& stored, const std::string& why);
+  engine::KeyValueStore* Store() const;
+
+  Profile playerProfile;
+};
+
+}  // namespace toyswap

@@ -1,0 +1,82 @@
+#include "game/economy/Profile.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace toyswap {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+bool ReadInt32(const Json& value, std::int32_t& out) {
+  if (value.is_number_unsigned()) {
+    const auto v = value.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+    out = static_cast<std::int32_t>(v);
+    return true;
+  }
+  if (value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max()) {
+      return false;
+    }
+    out = static_cast<std::int32_t>(v);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ProfileToJson(const Profile& profile) {
+  Json items = Json::array();
+  for (const CostElement& e : profile.TradableItems) {
+    Json item = Json::object();
+    item["ID"] = e.ID;
+    item["OwnedAmount"] = e.OwnedAmount;
+    items.push_back(std::move(item));
+  }
+  Json root = Json::object();
+  root["Coins"] = profile.Coins;
+  root["TradableItems"] = std::move(items);
+  root["FinisedGame"] = profile.FinisedGame;
+  // Invalid UTF-8 in an identifier is replaced rather than thrown on; identifiers come
+  // from our own catalogue, so this never changes a real one.
+  return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+ProfileParse ProfileFromJson(std::string_view json) {
+  const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
+  if (root.is_discarded()) return {std::nullopt, "the profile is not JSON"};
+  if (!root.is_object()) return {std::nullopt, "the profile is not a JSON object"};
+  Profile p;
+  if (const auto it = root.find("Coins"); it != root.end()) {
+    if (!ReadInt32(*it, p.Coins)) return {std::nullopt, "\"Coins\" is not a 32-bit whole number"};
+  }
+  if (const auto it = root.find("FinisedGame"); it != root.end()) {
+    if (!it->is_boolean()) return {std::nullopt, "\"FinisedGame\" is not true or false"};
+    p.FinisedGame = it->get<bool>();
+  }
+  if (const auto it = root.find("TradableItems"); it != root.end()) {
+    if (!it->is_array()) return {std::nullopt, "\"TradableItems\" is not a list"};
+    p.TradableItems.reserve(it->size());
+    for (const Json& item : *it) {
+      if (!item.is_object()) return {std::nullopt, "an owned item is not a JSON object"};
+      CostElement e;
+      if (const auto id = item.find("ID"); id != item.end()) {
+        if (!id->is_string()) return {std::nullopt, "an owned item's \"ID\" is not text"};
+        e.ID = id->get<std::string>();
+      }
+      if (const auto n = item.find("OwnedAmount"); n != item.end()) {
+        if (!ReadInt32(*n, e.OwnedAmount)) {
+          return {std::nullopt, "an owned item's \"OwnedAmount\" is not a 32-bit whole number"};
+        }
+      }
+      p.TradableItems.push_back(std::move(e));
+    }
+  }
+  return {std::move(p), {}};
+}
+
+}  // namespace toyswap

@@ -1,0 +1,336 @@
+#include "game/flow/ViewManager.h"
+
+#include "game/economy/PriceManager.h"
+#include "game/flow/GameManager.h"
+#include "game/panels/WinPanel.h"
+#include "game/pop/PopButton.h"
+#include "game/shelf/TradableBtn.h"
+#include "game/trade/InstatiatedSprite.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiTweens.h"
+
+namespace toyswap {
+namespace {
+
+constexpr const char* kTutorialKey = "tutorial";
+constexpr float kShelfStep = 0.08f;  // seconds between two shelf buttons
+
+void SetActive(const engine::Ref<engine::GameObject>& ref, bool active) {
+  if (engine::GameObject* o = ref.Get()) o->SetActive(active);
+}
+
+// The item identifiers of the table toys under a holder, in child order.
+std::vector<std::string> ToyIds(engine::GameObject* holder) {
+  std::vector<std::string> ids;
+  if (!holder) return ids;
+  for (engine::GameObject* child : holder->Children()) {
+    if (auto* toy = child->GetComponent<InstatiatedSprite>()) ids.push_back(toy->ItemID());
+  }
+  return ids;
+}
+
+}  // namespace
+
+void ViewManager::OnCreated() {
+  if (!instance.TryRegister(this)) {
+    GetScene().Destroy(Object());
+    return;
+  }
+  LastOpenTab = -1;
+  Layer = 1;
+}
+
+void ViewManager::OnStart() {
+  // The listener lives as long as the scene; it is never removed.
+  if (GameManager* gm = GameManager::Instance()) {
+    gm->OnResetGame.Add([self = engine::Ref<ViewManager>(this)] {
+      if (ViewManager* view = self.Get()) view->Reset();
+    });
+  }
+}
+
+void ViewManager::StartApp() {
+  SetActive(MainMenuCanvas, true);
+}
+
+void ViewManager::FadeToBlackandOut(engine::Action DoSomething) {
+  engine::GameObject* fade = FadeObject.Get();
+  engine::Image* image = fade ? fade->GetComponent<engine::Image>() : nullptr;
+  if (!image) {
+    engine::RunIfSet(DoSomething);  // no fade in this scene: act at once
+    return;
+  }
+  const engine::Ref<engine::GameObject> fadeRef(fade);
+  engine::Sequence::Create(GetScene())
+      .Append(engine::TweenFade(image, 0.0f, 0.0f).OnComplete([fadeRef] {
+        if (engine::GameObject* o = fadeRef.Get()) o->SetActive(true);
+      }))
+      .Append(engine::TweenFade(image, 1.0f, 0.25f).OnComplete(std::move(DoSomething)))
+      .AppendInterval(0.1f)
+      .Append(engine::TweenFade(image, 0.0f, 0.25f).OnComplete([fadeRef] {
+        if (engine::GameObject* o = fadeRef.Get()) o->SetActive(false);
+      }))
+      .Play();
+}
+
+void ViewManager::StartTradeGame() {
+  FadeToBlackandOut([self = engine::Ref<ViewManager>(this)] {
+    ViewManager* v = self.Get();
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->Reset();
+    if (engine::GameObject* board = v->PopToy.Get()) v->GetScene().Destroy(board);
+    v->HideAllCanvases();
+    SetActive(v->HomeBtn, true);
+    SetActive(v->GameCanvas, true);
+    SetActive(v->CoinsCanvas, true);
+    SetActive(v->TradeTable, true);
+    v->GenerateToys(0);
+  });
+}
+
+void ViewManager::GoHome() {
+  FadeToBlackandOut([self = engine::Ref<ViewManager>(this)] {
+    ViewManager* v = self.Get();
+    if (!v) return;
+    if (engine::GameObject* board = v->PopToy.Get()) v->GetScene().Destroy(board);
+    SetActive(v->TradeTable, false);
+    v->HideAllCanvases();
+    SetActive(v->MainMenuCanvas, true);
+    // The toys the player had put on the table come back; the bot's are not credited.
+    if (PriceManager* pm = PriceManager::Instance()) {
+      for (const std::string& id : ToyIds(v->UserHolder.Get()))
+        pm->AddTradedIdem(id);
+    }
+    if (GameManager* gm = GameManager::Instance()) gm->Reset();
+  });
+}
+
+void ViewManager::StartPopGame() {
+  FadeToBlackandOut([self = engine::Ref<ViewManager>(this)] {
+    ViewManager* v = self.Get();
+    if (!v) return;
+    if (GameManager* gm = GameManager::Instance()) gm->Reset();
+    if (engine::GameObject* board = v->PopToy.Get()) v->GetScene().Destroy(board);
+    SetActive(v->HomeBtn, true);
+    v->HideAllCanvases();
+    SetActive(v->PopCanvas, true);
+    SetActive(v->CoinsCanvas, true);
+    SetActive(v->TradeTable, false);
+    v->GeneratePops(0);
+    PriceManager* pm = PriceManager::Instance();
+    if (pm && !pm->ShapePops.empty()) {
+      const TradableScriptable* first = pm->ShapePops.front();
+      v->CreateToy(first->PopPrefab, first);
+    }
+  });
+}
+
+void ViewManager::HideAllCanvases() {
+  for (const auto* canvas :
+       {&WinPanel, &LosePanel, &GameCanvas, &PopCanvas, &CoinsCanvas, &MainMenuCanvas}) {
+    SetActive(*canvas, false);
+  }
+}
+
+void ViewManager::Reset() {
+  DisableEnableUserButtons(false);
+  engine::Scene& scene = GetScene();
+  scene.DestroyChildren(UserHolder.Get());
+  scene.DestroyChildren(BotHolder.Get());
+  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition({0.0f, -1.2f, 0.0f});
+  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition({0.0f, 2.25f, 0.0f});
+  SetActive(HomeBtn, true);
+  Layer = 1;
+  GenerateToys(-1);
+  if (engine::Slider* slider = FairnessSlider.Get()) slider->SetValue(0.5f);
+}
+
+void ViewManager::OpenNoCoinsPop() {
+  SetActive(PopUpNoCoins, true);
+}
+
+std::int32_t ViewManager::GetIncrementLayers() {
+  // The counter only grows between two resets; it would take a billion toys to run out.
+  if (Layer <= INT32_MAX - 2) Layer += 2;
+  return Layer;
+}
+
+void ViewManager::DisableEnableUserButtons(bool enable) {
+  const engine::Color colour{1.0f, 1.0f, 1.0f, enable ? 1.0f : 0.5f};
+  const engine::Ref<engine::GameObject>* buttons[] = {&UserAccept, &UserRefuse, &UserAdd};
+  for (const auto* b : buttons) {
+    if (engine::GameObject* o = b->Get()) {
+      if (auto* sprite = o->GetComponent<engine::SpriteRenderer>()) sprite->SetColor(colour);
+    }
+  }
+  for (const auto* b : buttons) {
+    if (engine::GameObject* o = b->Get()) {
+      if (auto* collider = o->GetComponent<engine::BoxCollider2D>()) collider->SetEnabled(enable);
+    }
+  }
+}
+
+void ViewManager::PlayTutorial() {
+  engine::GameObject* finger = FingerTutorial.Get();
+  engine::GameObject* target = TablePosForfinger.Get();
+  if (!finger || !target) return;
+  finger->SetActive(true);
+  engine::TweenLocalMove(finger, target->LocalPosition(), 1.2f)
+      .SetLoops(-1, engine::LoopType::Restart);
+}
+
+void ViewManager::WinGame(std::int32_t coins) {
+  SetActive(HomeBtn, false);
+  if (PriceManager* pm = PriceManager::Instance()) {
+    for (const std::string& id : ToyIds(BotHolder.Get()))
+      pm->AddTradedIdem(id);
+  }
+  if (engine::GameObject* panel = WinPanel.Get()) {
+    if (auto* win = panel->GetComponent<toyswap::WinPanel>()) win->SetWinnings(coins);
+    panel->SetActive(true);
+  }
+}
+
+void ViewManager::LoseGame() {
+  SetActive(HomeBtn, false);
+  if (PriceManager* pm = PriceManager::Instance()) {
+    for (const std::string& id : ToyIds(UserHolder.Get()))
+      pm->AddTradedIdem(id);
+  }
+  SetActive(LosePanel, true);
+}
+
+// --- The shelves -------------------------------------------------------------------------
+
+void ViewManager::ColourTabs(const std::vector<engine::Image*>& tabs, engine::Image* selected) {
+  for (engine::Image* tab : tabs) {
+    if (!tab) continue;
+    const bool on = tab == selected;
+    tab->SetColor(on ? SelectedTabColor : DeselectedColor);
+    tab->SetPixelsPerUnitMultiplier(on ? 10.0f : 1.0f);
+  }
+}
+
+void ViewManager::GenerateToys(int TabIndex) {
+  if (TabIndex == LastOpenTab) return;
+  SetActive(HomeBtn, true);
+  priceManager = PriceManager::Instance();
+  LastOpenTab = TabIndex;
+  std::vector<const TradableScriptable*> list;
+  const std::vector<engine::Image*> tabs = {PopTab.Get(), PlushTab.Get(), SpinnerTab.Get(),
+                                            FidgetTab.Get()};
+  if (priceManager && TabIndex >= -1 && TabIndex <= 3) {
+    const int tab = TabIndex < 0 ? 0 : TabIndex;
+    const std::vector<const TradableScriptable*>* lists[] = {
+        &priceManager->Popits, &priceManager->Plushes, &priceManager->Spinners,
+        &priceManager->FidgetCubes};
+    list = *lists[tab];
+    ColourTabs(tabs, tabs[static_cast<std::size_t>(tab)]);
+  }
+  GetScene().DestroyChildren(ScorllerContent.Get());
+  StopRoutine(Generator);
+  Generator = StartRoutine(GenerateSequentially(std::move(list)));
+}
+
+void ViewManager::GeneratePops(int TabIndex) {
+  if (TabIndex == LastOpenTab) return;
+  SetActive(HomeBtn, true);
+  priceManager = PriceManager::Instance();
+  LastOpenTab = TabIndex;
+  std::vector<const TradableScriptable*> list;
+  const std::vector<engine::Image*> tabs = {ShapePopTab.Get(), AnimalPopTab.Get(),
+                                            OtherPopTab.Get()};
+  if (priceManager && TabIndex >= -1 && TabIndex <= 2) {
+    const int tab = TabIndex < 0 ? 0 : TabIndex;
+    const std::vector<const TradableScriptable*>* lists[] = {
+        &priceManager->ShapePops, &priceManager->AnimalPops, &priceManager->OtherPops};
+    list = *lists[tab];
+    ColourTabs(tabs, tabs[static_cast<std::size_t>(tab)]);
+  }
+  GetScene().DestroyChildren(PopsScorllerContent.Get());
+  StopRoutine(Generator);
+  Generator = StartRoutine(GeneratePOPSequentially(std::move(list)));
+}
+
+engine::Routine ViewManager::GenerateSequentially(
+    std::vector<const TradableScriptable*> ElementsToCreate) {
+  int i = 0;
+  if (engine::ScrollView* scroller = Scroller.Get())
+    scroller->SetHorizontalNormalizedPosition(0.0f);
+  for (const TradableScriptable* record : ElementsToCreate) {
+    engine::GameObject* copy =
+        GetScene().Instantiate(TradableBtnPrefab, ScorllerContent.Get(), false);
+    if (copy) {
+      if (auto* button = copy->GetComponent<TradableBtn>()) {
+        const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
+        button->ConfigureButton(record, owned, true);
+      }
+      engine::PunchScale(copy, {0.15f, 0.15f, 0.15f}, 0.4f, 10, 1.0f);
+    }
+    if (i == 0) TutorialCheck();
+    ++i;
+    co_await engine::WaitSeconds{kShelfStep};
+  }
+}
+
+engine::Routine ViewManager::GeneratePOPSequentially(
+    std::vector<const TradableScriptable*> ElementsToCreate) {
+  if (engine::ScrollView* scroller = PopScroller.Get()) {
+    scroller->SetHorizontalNormalizedPosition(0.0f);
+  }
+  for (const TradableScriptable* record : ElementsToCreate) {
+    engine::GameObject* copy =
+        GetScene().Instantiate(PopItBtnPrefab, PopsScorllerContent.Get(), false);
+    if (copy) {
+      if (auto* button = copy->GetComponent<PopButton>()) {
+        const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
+        button->ConfigureButton(record, owned, true);
+      }
+      engine::PunchScale(copy, {0.15f, 0.15f, 0.15f}, 0.4f, 10, 1.0f);
+    }
+    co_await engine::WaitSeconds{kShelfStep};
+  }
+}
+
+void ViewManager::TutorialCheck() {
+  engine::KeyValueStore* store = GetScene().Find<engine::KeyValueStore>();
+  if (!store) return;
+  if (!store->HasKey(kTutorialKey)) {
+    store->SetInt(kTutorialKey, 0);
+    store->Flush();
+  }
+  if (store->GetInt(kTutorialKey) == 0) {
+    store->SetInt(kTutorialKey, 1);
+    store->Flush();
+    PlayTutorial();
+  }
+}
+
+// --- The pop board -----------------------------------------------------------------------
+
+void ViewManager::CreateToy(const engine::Template& Toy, const TradableScriptable* data) {
+  if (!data) return;
+  const std::string id = ItemId(*data);
+  engine::GameObject* board = PopToy.Get();  // null once destroyed, also earlier this frame
+  if (!(board && PopData && ItemId(*PopData) == id)) {
+    PopData = data;
+    if (board) GetScene().Destroy(board);
+    board = GetScene().Instantiate(Toy, nullptr, false);
+    PopToy = board;
+    if (board) board->SetPosition({0.0f, 2.0f, 0.0f});
+  }
+  if (board) engine::PunchRotation(board, {0.0f, 0.0f, 1.0f}, 0.4f, 10, 1.0f);
+}
+
+}  // namespace toyswap

@@ -1,0 +1,73 @@
+#include "game/pop/PopButton.h"
+
+#include "game/economy/PriceManager.h"
+#include "game/flow/ViewManager.h"
+#include "game/fx/AudioManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace toyswap {
+namespace {
+void ShowObject(const engine::Ref<engine::GameObject>& ref, bool shown) {
+  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
+}
+}  // namespace
+
+void PopButton::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
+                                bool first) {
+  if (!PM) PM = PriceManager::Instance();
+  if (first) {
+    if (auto* button = Object()->GetComponent<engine::Button>()) {
+      button->OnClick.Add([self = engine::Ref<PopButton>(this)] {
+        if (PopButton* b = self.Get()) b->ClickedButton();
+      });
+    }
+  }
+  if (!Tr) return;
+  MyData = Tr;
+  for (const auto* image : {&StandingImage, &DraggableImage, &DraggableShadow}) {
+    if (engine::Image* i = image->Get()) i->SetSprite(Tr->TradableSprite);
+  }
+  MyID = toyswap::ItemId(*Tr);
+  PopToy = Tr->PopPrefab;
+  const bool sold = Tr->Lock == LockType::Coins || Tr->Lock == LockType::Ads;
+  if (Tr->Lock == LockType::None || (sold && OwnedAmount >= 1)) {
+    ShowObject(LockIndicator, false);
+    ShowObject(PriceLock, false);
+    ShowObject(CountNotification, false);
+  } else if (sold) {
+    if (engine::Image* icon = CurrencyIcon.Get()) {
+      if (ViewManager* view = ViewManager::Instance()) icon->SetSprite(view->CoinSprite);
+    }
+    ShowObject(LockIndicator, true);
+    ShowObject(PriceLock, true);
+    ShowObject(CountNotification, false);
+    if (engine::Text* t = PricreText.Get()) t->SetText(std::to_string(Tr->Price));
+    if (engine::Text* t = ReceiveText.Get()) t->SetText("UNLOCK");
+  }
+}
+
+void PopButton::RefreshButton() {
+  if (!PM) return;
+  ConfigureButton(MyData, PM->DoesUserOwnItem(MyID), false);
+}
+
+bool PopButton::CanUse() const {
+  return PM && PM->DoesUserOwnItem(MyID) > 0;
+}
+
+void PopButton::ClickedButton() {
+  if (CanUse()) {
+    if (ViewManager* view = ViewManager::Instance()) view->CreateToy(PopToy, MyData);
+    return;
+  }
+  if (!PM || !MyData) return;
+  PM->BuyItem(*MyData, [self = engine::Ref<PopButton>(this)] {
+    if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Get");
+    if (PopButton* b = self.Get()) b->RefreshButton();
+  });
+}
+
+}  // namespace toyswap

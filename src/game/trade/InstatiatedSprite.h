@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/render/Sprite.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace toyswap {
+
+// The component of every toy on the trade table, the player's and the bot's: its picture,
+// its shadow one sorting step below, and its item identifier, which the screen director
+// reads at the end of a trade game. A new table toy rises to the table's lower line if it
+// lies below it and gives a small punch.
+class InstatiatedSprite : public engine::Component {
+ public:
+  engine::Ref<engine::SpriteRenderer> Mine;
+  engine::Ref<engine::SpriteRenderer> MyShadow;
+
+  void InitiateItem(engine::SpriteHandle sprite, int Layer, std::string ID);
+  const std::string& ItemID() const { return MyID; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  std::string MyID;
+};
+
+}  // namespace toyswap

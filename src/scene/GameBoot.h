@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class KeyValueStore;
+class Scene;
+class Settings;
+}  // namespace engine
+
+namespace toyswap {
+
+// How to start the game: where its content and data are, which backends to use.
+struct BootOptions {
+  enum class Backend { Window, Headless };
+  Backend backend = Backend::Headless;
+  std::filesystem::path contentDir;              // empty: the source tree's content/
+  std::optional<std::string> dataDir;            // --data-dir; ignored when `store` is given
+  std::unique_ptr<engine::KeyValueStore> store;  // tests: the store to start on
+  std::uint64_t seed = 1;
+  std::vector<std::string> overrides;  // --set key=value, in order
+  bool render = true;                  // headless: draw into the software frame
+  // Looks up environment variables (settings overrides, the data folder); the default is
+  // the process environment. Tests pass their own so the machine's variables stay out.
+  std::function<const char*(const char*)> environment;
+};
+
+struct BootResult {
+  std::unique_ptr<engine::Scene> scene;  // the game, ready for its first frame
+  std::string error;                     // one line, when the game cannot start
+  int exitCode = 0;                      // 2 for bad content, settings or data folder
+};
+
+// Reads the settings, opens the data folder and the store, reads the catalogue, sets up
+// the backends as scene facilities and builds the game's scene.
+BootResult BootGame(BootOptions options);
+
+}  // namespace toyswap

@@ -1,0 +1,85 @@
+#include "scene/GameScene.h"
+
+#include "game/economy/PriceManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/ViewManager.h"
+#include "game/fx/AudioManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/system/Settings.h"
+#include "scene/SceneContext.h"
+#include "scene/SceneParts.h"
+
+namespace toyswap {
+
+engine::SpriteHandle SceneContext::Sprite(std::string_view path) {
+  std::string why;
+  engine::SpriteHandle sprite = sprites.Load(path, &why);
+  if (!sprite && missing.empty()) missing = why.empty() ? std::string(path) : why;
+  return sprite;
+}
+
+namespace {
+
+// The catalogue's records get their pictures; the pop game's its board templates, which
+// the pop screen's builder sets afterwards by name.
+void LoadRecordSprites(SceneContext& ctx, std::vector<TradableScriptable>& records) {
+  for (TradableScriptable& r : records)
+    r.TradableSprite = ctx.Sprite(r.SpritePath);
+}
+
+}  // namespace
+
+void BuildManagers(SceneContext& ctx) {
+  engine::GameObject* managers = ctx.scene.CreateObject("Managers");
+  ctx.game = managers->AddComponent<GameManager>();
+  ctx.price = managers->AddComponent<PriceManager>();
+  ctx.view = managers->AddComponent<ViewManager>();
+  // The audio manager plays effects on the audio source of its own object; the music has
+  // a source of its own.
+  engine::GameObject* audio = ctx.scene.CreateObject("Audio", managers);
+  audio->AddComponent<engine::AudioSource>();
+  ctx.audio = audio->AddComponent<AudioManager>();
+  engine::GameObject* music = ctx.scene.CreateObject("Music", audio);
+  ctx.audio->Music = music->AddComponent<engine::AudioSource>();
+  ctx.world = ctx.scene.CreateObject("World");
+}
+
+bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
+                    const engine::Settings& settings, std::string* error) {
+  engine::SpriteLibrary& sprites = scene.Get<engine::SpriteLibrary>();
+  SceneContext ctx(scene, settings, sprites);
+  {
+    engine::Scene::BuildScope build(scene);
+    BuildManagers(ctx);
+    ctx.price->Toys = catalogue.Toys;
+    ctx.price->Pops = catalogue.Pops;
+    ctx.price->ProfileKey = settings.GetString("profile.key");
+    LoadRecordSprites(ctx, ctx.price->Toys);
+    LoadRecordSprites(ctx, ctx.price->Pops);
+    BuildEffects(ctx);
+    BuildTradeTable(ctx);
+    BuildTradeShelf(ctx);
+    BuildPopScreen(ctx);
+    BuildCoinsCanvas(ctx);
+    BuildMainMenu(ctx);
+    BuildPanels(ctx);
+    BuildConsent(ctx);
+    BuildFade(ctx);
+    if (!ctx.missing.empty()) {
+      if (error) *error = ctx.missing;
+      // Nothing of a broken scene may run: destroyed before the build scope closes, no
+      // component hears a hook (no profile is loaded or written).
+      const std::vector<engine::GameObject*> roots = scene.Roots();
+      for (engine::GameObject* root : roots)
+        scene.Destroy(root);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace toyswap

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "game/economy/Catalogue.h"
+#include "platform/core/Math.h"
+#include "platform/render/Sprite.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+class Settings;
+class SpriteLibrary;
+}  // namespace engine
+
+namespace toyswap {
+
+class AudioManager;
+class GameManager;
+class PriceManager;
+class ViewManager;
+
+// What every part of the scene builder shares while the scene is authored. The builders
+// run inside one build scope (GameScene.cpp), so no component hears a hook until every
+// object exists and every field is set.
+struct SceneContext {
+  SceneContext(engine::Scene& s, const engine::Settings& st, engine::SpriteLibrary& sp)
+      : scene(s), settings(st), sprites(sp) {}
+
+  engine::Scene& scene;
+  const engine::Settings& settings;
+  engine::SpriteLibrary& sprites;
+  // The managers, made first; the screen builders fill in their references.
+  PriceManager* price = nullptr;
+  GameManager* game = nullptr;
+  ViewManager* view = nullptr;
+  AudioManager* audio = nullptr;
+  // The roots of the world (the trade table) and of the screen canvases.
+  engine::GameObject* world = nullptr;
+
+  // A sprite of content/sprites/. A missing or broken file is an error of the content:
+  // it is logged (naming the file) and remembered in `missing`, and the boot refuses to
+  // start the game.
+  engine::SpriteHandle Sprite(std::string_view path);
+  std::string missing;  // the first sprite that could not be loaded
+};
+
+// The canvas sort orders, bottom to top. The world is drawn under every canvas.
+namespace layers {
+inline constexpr int kScreens = 10;   // menu, trade shelf, pop shelf
+inline constexpr int kCoins = 20;     // coin counter and home button
+inline constexpr int kPanels = 30;    // win and lose panels
+inline constexpr int kPopUps = 40;    // pop-ups, the rating prompt
+inline constexpr int kNotices = 45;   // self-hiding notices
+inline constexpr int kConsent = 50;   // the consent screen
+inline constexpr int kFade = 60;      // the fade to black
+inline constexpr int kTutorial = 55;  // the tutorial finger
+}  // namespace layers
+
+}  // namespace toyswap

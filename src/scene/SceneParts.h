@@ -1,0 +1,21 @@
+#pragma once
+
+// The parts of the authored scene, one builder per screen or group of objects. GameScene
+// runs them in this order inside one build scope; each sets the fields of the managers
+// that refer to what it builds.
+namespace toyswap {
+
+struct SceneContext;
+
+void BuildManagers(SceneContext& ctx);     // GameScene.cpp: the singletons, the camera
+void BuildEffects(SceneContext& ctx);      // Effects.cpp: stars burst, pop sparkle
+void BuildTradeTable(SceneContext& ctx);   // TradeTableScene.cpp: the table in the world
+void BuildTradeShelf(SceneContext& ctx);   // TradeShelfScene.cpp: GameCanvas, tabs, shelf
+void BuildPopScreen(SceneContext& ctx);    // PopScreenScene.cpp: PopCanvas, its shelf, boards
+void BuildCoinsCanvas(SceneContext& ctx);  // Screens.cpp: coin counter, home button
+void BuildMainMenu(SceneContext& ctx);     // Screens.cpp
+void BuildPanels(SceneContext& ctx);       // PanelsScene.cpp: win, lose, pop-ups, notices
+void BuildConsent(SceneContext& ctx);      // Screens.cpp
+void BuildFade(SceneContext& ctx);         // Screens.cpp
+
+}  // namespace toyswap
