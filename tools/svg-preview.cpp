@@ -204,6 +204,17 @@ void DrawSprite(SDL_Renderer* r, Rasteriser& raster, const std::string& path, co
       float sl = st.slice->l * k, sr = st.slice->r * k, stp = st.slice->t * k, sb = st.slice->b * k;
       float dl = st.slice->l * scale / st.ppu, dr = st.slice->r * scale / st.ppu;
       float dt = st.slice->t * scale / st.ppu, db = st.slice->b * scale / st.ppu;
+      // Borders wider than the piece shrink together to fit, as the game draws them.
+      if (dl + dr > dst.w) {
+        float f = dst.w / (dl + dr);
+        dl *= f;
+        dr *= f;
+      }
+      if (dt + db > dst.h) {
+        float f = dst.h / (dt + db);
+        dt *= f;
+        db *= f;
+      }
       float sx[4] = {0, sl, qw - sr, static_cast<float>(qw)};
       float sy[4] = {0, stp, qh - sb, static_cast<float>(qh)};
       float ex[4] = {dst.x + dx, dst.x + dx + dl, dst.x + dx + dst.w - dr, dst.x + dx + dst.w};
