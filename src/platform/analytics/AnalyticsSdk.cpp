@@ -97,10 +97,7 @@ void AnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) {
   analyticsOn_ = enabled;
   if (!enabled || sessionLogged_) return;
   sessionLogged_ = true;
-  if (config_.dataDir.empty()) {
-    WarnOnce("analytics: no data folder; the events are not kept");
-    return;
-  }
+  if (config_.dataDir.empty()) return;
   // The marker is made before the event is written, with O_EXCL, so that two runs at
   // once still write first_open only once.
   const std::filesystem::path marker = config_.dataDir / kInstalledMarker;
@@ -123,10 +120,7 @@ void AnalyticsSdk::SetCrashCollectionEnabled(bool enabled) {
     crashOn_ = false;
     return;
   }
-  if (config_.dataDir.empty()) {
-    WarnOnce("analytics: no data folder; crashes are not kept");
-    return;
-  }
+  if (config_.dataDir.empty()) return;
   if (!detail::InstallCrashHandler(CrashLogPath().string())) {
     WarnOnce("analytics: the crash log's path is too long; crashes are not kept");
     return;

@@ -32,7 +32,8 @@ std::string_view StatusName(DependencyStatus status);
 struct Config {
   // What the dependency check answers ("analytics.dependencyStatus").
   DependencyStatus dependencyStatus = DependencyStatus::Available;
-  // Where the SDK writes; empty: it writes nothing (and says so once).
+  // Where the SDK writes. Empty (a run with no data folder, such as a test with its own
+  // store): the switches work but nothing is written and no crash handler is installed.
   std::filesystem::path dataDir;
 
   static Config FromSettings(const Settings& settings, std::filesystem::path dataDir);

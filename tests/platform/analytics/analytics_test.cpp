@@ -70,14 +70,14 @@ TEST(AnalyticsEvents, NothingIsWrittenWhileCollectionIsOffOrWithoutAFolder) {
   }
   EXPECT_TRUE(fs::is_empty(dir.path));
 
-  engine::Log::SetStderrEnabled(false);
   engine::ScopedLogCapture log;
   AnalyticsSdk nowhere(Config{});
   nowhere.SetAnalyticsCollectionEnabled(true);
   nowhere.SetCrashCollectionEnabled(true);
-  engine::Log::SetStderrEnabled(true);
+  EXPECT_TRUE(nowhere.IsAnalyticsCollectionEnabled());
   EXPECT_FALSE(nowhere.IsCrashCollectionEnabled());
-  EXPECT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(nowhere.EventLogPath().empty());
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(AnalyticsEvents, TheDefaultAppIsMadeOnce) {
