@@ -14,13 +14,37 @@
 
 namespace toyswap {
 
+namespace {
+
+int NoDisplay(const char* why) {
+  std::fprintf(stderr,
+               "toyswap: no display to open a window on (%s); run it under xvfb-run, or use "
+               "--headless\n",
+               why);
+  return 1;
+}
+
+// SDL falls back to an invisible off-screen window when there is no display; a window
+// nobody can see is no window, unless someone asked for that driver by name.
+bool AskedForVideoDriver() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  return asked && *asked;
+}
+
+bool InvisibleDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
+
 int RunWindow(const WindowOptions& options, const std::function<void(engine::Scene&)>& build) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr,
-                 "toyswap: no display to open a window on (%s); run it under xvfb-run, or use "
-                 "--headless\n",
-                 SDL_GetError());
-    return 1;
+  if (!AskedForVideoDriver() && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+    return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
+  if (!AskedForVideoDriver() && InvisibleDriver()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return NoDisplay("only an off-screen video driver is available");
   }
   engine::WindowRenderer::Options windowOptions;
   windowOptions.width = options.width;

@@ -9,7 +9,10 @@
 #include <vector>
 
 namespace engine {
+class AddressOpener;
+class AudioBackend;
 class KeyValueStore;
+class Renderer;
 class Scene;
 class Settings;
 }  // namespace engine
@@ -26,6 +29,11 @@ struct BootOptions {
   std::uint64_t seed = 1;
   std::vector<std::string> overrides;  // --set key=value, in order
   bool render = true;                  // headless: draw into the software frame
+  // The window's backends, made by the program; headless runs make their own (a software
+  // frame, a recording audio sink, a recording address opener).
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<engine::AudioBackend> audio;
+  std::unique_ptr<engine::AddressOpener> opener;
   // Looks up environment variables (settings overrides, the data folder); the default is
   // the process environment. Tests pass their own so the machine's variables stay out.
   std::function<const char*(const char*)> environment;
@@ -33,6 +41,7 @@ struct BootOptions {
 
 struct BootResult {
   std::unique_ptr<engine::Scene> scene;  // the game, ready for its first frame
+  std::filesystem::path dataDir;         // empty when the store was given
   std::string error;                     // one line, when the game cannot start
   int exitCode = 0;                      // 2 for bad content, settings or data folder
 };

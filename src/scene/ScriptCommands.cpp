@@ -1,4 +1,4 @@
-#include "app/ScriptCommands.h"
+#include "scene/ScriptCommands.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,0 +1,119 @@
+#include "scene/GameBoot.h"
+
+#include "game/economy/Catalogue.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/ads/Ads.h"
+#include "platform/analytics/AnalyticsSdk.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/EventSystem.h"
+#include "platform/physics/WorldHitProvider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/system/DataDir.h"
+#include "platform/system/OpenAddress.h"
+#include "platform/system/Settings.h"
+#include "platform/tween/TweenEngine.h"
+#include "scene/GameScene.h"
+
+namespace toyswap {
+namespace {
+
+BootResult Fail(std::string why) {
+  BootResult r;
+  r.error = std::move(why);
+  r.exitCode = 2;
+  return r;
+}
+
+}  // namespace
+
+BootResult BootGame(BootOptions o) {
+  const std::filesystem::path content =
+      o.contentDir.empty() ? std::filesystem::path(TOYSWAP_SOURCE_CONTENT_DIR) : o.contentDir;
+
+  engine::Settings settings;
+  if (auto err = settings.LoadFile((content / "settings.json").string()))
+    return Fail(err->Message());
+  settings.ApplyEnvironment(o.environment);
+  for (const std::string& assignment : o.overrides) {
+    if (auto err = settings.ApplyOverride(assignment)) return Fail(err->Message());
+  }
+  // The profile's AES key is the setting's 16 bytes; anything else cannot read or write a
+  // profile, so the game does not start with it. The key itself is never printed.
+  if (settings.GetString("profile.key").size() != 16) {
+    return Fail("the setting profile.key must be exactly 16 characters (bytes)");
+  }
+
+  BootResult result;
+  std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
+  if (!store) {
+    const std::filesystem::path dir = engine::ResolveDataDir(o.dataDir, o.environment);
+    if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+    if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
+    std::string why;
+    auto sqlite = engine::SqliteStore::Open((dir / "store.sqlite3").string(), &why);
+    if (!sqlite) return Fail(why);
+    store = std::move(sqlite);
+    result.dataDir = dir;
+  }
+
+  const CatalogueLoad catalogue =
+      LoadCatalogue((content / "catalogue.json").string(), (content / "sprites").string());
+  if (!catalogue.catalogue) return Fail(catalogue.error);
+
+  auto scene = std::make_unique<engine::Scene>(o.seed);
+  engine::Scene& s = *scene;
+  const std::string storeScheme = settings.GetString("store.linkScheme");
+  const engine::analytics::Config analytics =
+      engine::analytics::Config::FromSettings(settings, result.dataDir);
+  const engine::adsdk::Config ads = engine::adsdk::Config::FromSettings(settings);
+  s.Emplace<engine::Settings>(std::move(settings));
+  s.Provide<engine::KeyValueStore>(std::move(store));
+  s.Emplace<engine::SpriteLibrary>(content);
+
+  // Frame order within a phase follows the order the facilities are made in: input first,
+  // then the tweens, then drawing and the audio.
+  s.Get<engine::EventSystem>();
+  s.Get<engine::Camera>();
+  s.Get<engine::WorldHitProvider>().SetScreenToWorld([&s](engine::Vec2 p) {
+    const engine::Vec3 w = s.Get<engine::Camera>().ScreenToWorld({p.x, p.y, 10.0f});
+    return engine::Vec2{w.x, w.y};
+  });
+  s.Get<engine::TweenEngine>();
+  s.Emplace<engine::Ads>(s, ads);
+  std::unique_ptr<engine::Renderer> renderer = std::move(o.renderer);
+  if (!renderer && o.backend == BootOptions::Backend::Headless && o.render) {
+    std::string why;
+    auto headless = engine::HeadlessRenderer::Create(1080, 1920, &why);
+    if (!headless) return Fail(why);
+    renderer = std::move(headless);
+  }
+  if (renderer) s.Emplace<engine::RenderSystem>(s, std::move(renderer));
+  if (o.audio) {
+    s.Emplace<engine::AudioSystem>(s, std::move(o.audio));
+  } else {
+    s.Get<engine::AudioSystem>();  // the recording sink
+  }
+  if (o.opener) {
+    s.Provide<engine::AddressOpener>(std::move(o.opener));
+  } else {
+    s.Provide<engine::AddressOpener>(std::make_unique<engine::RecordingAddressOpener>(storeScheme));
+  }
+  s.Emplace<engine::analytics::AnalyticsSdk>(analytics);
+
+  std::string why;
+  if (!BuildGameScene(s, *catalogue.catalogue, *s.Find<engine::Settings>(), &why)) {
+    return Fail(why);
+  }
+  engine::AdOverlay::Create(s);
+  result.scene = std::move(scene);
+  return result;
+}
+
+}  // namespace toyswap

@@ -1,0 +1,156 @@
+#include "scene/ScriptRunner.h"
+
+#include <istream>
+#include <ostream>
+
+#include "platform/ads/Ads.h"
+#include "platform/input/PointerScript.h"
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/ScreenHitCenter.h"
+#include "scene/StateDump.h"
+
+namespace toyswap {
+
+ScriptRunner::ScriptRunner(engine::Scene& scene, std::ostream& out) : scene_(scene), out_(out) {}
+
+void ScriptRunner::Frames(long long n) {
+  for (long long i = 0; i < n; ++i)
+    scene_.Step(kFrame);
+}
+
+void ScriptRunner::Wait(double seconds) {
+  // Whole frames, as many as it takes for the time to pass.
+  const double end = scene_.Time() + seconds - 1e-9;
+  while (scene_.Time() < end)
+    scene_.Step(kFrame);
+}
+
+void ScriptRunner::Settle() {
+  engine::PointerScript& pointer = scene_.Get<engine::PointerScript>();
+  // A gesture is a bounded number of frames; the cap only guards against a stuck script.
+  for (int i = 0; i < 100000 && !pointer.Idle(); ++i)
+    scene_.Step(kFrame);
+}
+
+bool ScriptRunner::Resolve(const ScriptTarget& target, int line, engine::Vec2& at,
+                           std::string* error) {
+  if (target.IsPoint()) {
+    at = {static_cast<float>(target.x), static_cast<float>(target.y)};
+    return true;
+  }
+  const engine::GameObject* o = scene_.Find(target.path);
+  const std::string where = "line " + std::to_string(line) + ": ";
+  if (!o) {
+    *error = where + "no object matches '" + target.path + "'";
+    return false;
+  }
+  if (!o->ActiveInHierarchy()) {
+    *error = where + "'" + target.path + "' is not active";
+    return false;
+  }
+  const auto centre = engine::ScreenHitCenter(o);
+  if (!centre) {
+    *error = where + "'" + target.path + "' has nothing to touch";
+    return false;
+  }
+  at = *centre;
+  return true;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
+  using Kind = ScriptCommand::Kind;
+  const std::string where = "line " + std::to_string(c.line) + ": ";
+  engine::PointerScript& pointer = scene_.Get<engine::PointerScript>();
+  engine::Vec2 a{}, b{};
+  switch (c.kind) {
+    case Kind::Wait:
+      Wait(c.seconds);
+      return true;
+    case Kind::Frames:
+      Frames(c.frames);
+      return true;
+    case Kind::Tap:
+    case Kind::Press:
+    case Kind::Move:
+      if (!Resolve(c.from, c.line, a, error)) return false;
+      if (c.kind == Kind::Tap) pointer.Tap(a);
+      if (c.kind == Kind::Press) pointer.Press(a);
+      if (c.kind == Kind::Move) pointer.Move(a);
+      Settle();
+      return true;
+    case Kind::Release:
+      pointer.Release();
+      Settle();
+      return true;
+    case Kind::Drag:
+      if (!Resolve(c.from, c.line, a, error) || !Resolve(c.to, c.line, b, error)) return false;
+      pointer.Drag(a, b, static_cast<float>(c.seconds));
+      Settle();
+      return true;
+    case Kind::Dump:
+      out_ << DumpState(scene_).dump() << '\n' << std::flush;
+      return true;
+    case Kind::Inspect: {
+      const engine::GameObject* o = scene_.Find(c.text);
+      if (!o) {
+        *error = where + "no object matches '" + c.text + "'";
+        return false;
+      }
+      out_ << InspectObject(*o).dump() << '\n' << std::flush;
+      return true;
+    }
+    case Kind::Shot: {
+      auto* render = scene_.Find<engine::RenderSystem>();
+      auto* frame =
+          render ? dynamic_cast<engine::HeadlessRenderer*>(render->GetRenderer()) : nullptr;
+      if (!frame) {
+        *error = where + "no frame to save (the game runs without its software renderer)";
+        return false;
+      }
+      render->DrawFrame();
+      std::string why;
+      if (!frame->SavePng(c.text, &why)) {
+        *error = where + why;
+        return false;
+      }
+      return true;
+    }
+    case Kind::AdWatch:
+    case Kind::AdClose: {
+      auto* ads = scene_.Find<engine::Ads>();
+      if (!ads || !ads->IsShowing()) {
+        *error = where + "no advertisement is on the screen";
+        return false;
+      }
+      if (c.kind == Kind::AdWatch) {
+        ads->WatchToEnd();
+      } else {
+        ads->Close();
+      }
+      Frames(1);
+      return true;
+    }
+  }
+  return true;
+}
+
+int ScriptRunner::RunAll(std::istream& in, std::string* error) {
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const ScriptParse parsed = ParseScriptLine(line, number);
+    if (!parsed.error.empty()) {
+      *error = parsed.error;
+      return 2;
+    }
+    if (!parsed.command) continue;
+    if (!Run(*parsed.command, error)) return 2;
+  }
+  return 0;
+}
+
+}  // namespace toyswap

@@ -1,0 +1,143 @@
+#include "scene/StateDump.h"
+
+#include "game/economy/PriceManager.h"
+#include "game/flow/ViewManager.h"
+#include "game/pop/PopButton.h"
+#include "game/shelf/TradableBtn.h"
+#include "game/trade/InstatiatedSprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace toyswap {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The panels, pop-ups and notices that `active` reports when they are shown.
+constexpr const char* kOverlays[] = {
+    "WinPanel",       "LosePanel",   "PopUpNoCoins", "BotAngryMessage", "AdsNotready",
+    "FingerTutorial", "RateUsPopUp", "ThePopUp",     "Feedback",        "AdOverlay"};
+
+bool Shown(const engine::Ref<engine::GameObject>& ref) {
+  const engine::GameObject* o = ref.Get();
+  return o && o->ActiveInHierarchy();
+}
+
+Json Vec(engine::Vec3 v) {
+  return Json::array({v.x, v.y, v.z});
+}
+
+Json TableSide(engine::GameObject* holder) {
+  Json ids = Json::array();
+  if (!holder) return ids;
+  for (engine::GameObject* child : holder->Children()) {
+    if (auto* toy = child->GetComponent<InstatiatedSprite>()) ids.push_back(toy->ItemID());
+  }
+  return ids;
+}
+
+Json StoreValue(const engine::KeyValueStore& store, const std::string& key) {
+  switch (store.TypeOf(key)) {
+    case engine::KeyValueStore::Type::Int:
+      return store.GetInt(key);
+    case engine::KeyValueStore::Type::Float:
+      return store.GetFloat(key);
+    case engine::KeyValueStore::Type::String:
+      return store.GetString(key);
+    case engine::KeyValueStore::Type::None:
+      break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view CurrentScreen(engine::Scene& scene) {
+  if (engine::GameObject* consent = scene.Find("ConsentCanvas")) {
+    if (consent->ActiveInHierarchy()) return "consent";
+  }
+  ViewManager* view = ViewManager::Instance();
+  if (!view) return "";
+  if (Shown(view->GameCanvas)) return "trade";
+  if (Shown(view->PopCanvas)) return "pop";
+  if (Shown(view->MainMenuCanvas)) return "menu";
+  return "";
+}
+
+Json DumpState(engine::Scene& scene) {
+  Json out = Json::object();
+  out["screen"] = CurrentScreen(scene);
+  PriceManager* pm = PriceManager::Instance();
+  out["coins"] = pm ? pm->GetCoins() : 0;
+  Json owned = Json::object();
+  if (pm) {
+    for (const CostElement& e : pm->PlayerProfile().TradableItems) {
+      if (!owned.contains(e.ID)) owned[e.ID] = e.OwnedAmount;
+    }
+  }
+  out["owned"] = std::move(owned);
+  ViewManager* view = ViewManager::Instance();
+  out["table"] = Json{{"player", TableSide(view ? view->UserHolder.Get() : nullptr)},
+                      {"bot", TableSide(view ? view->BotHolder.Get() : nullptr)}};
+  out["scores"] = Json{{"user", 0}, {"bot", 0}};
+  out["canAct"] = nullptr;
+  out["tableLocked"] = nullptr;
+  const engine::Slider* slider = view ? view->FairnessSlider.Get() : nullptr;
+  out["slider"] = slider ? Json(slider->Value()) : Json(nullptr);
+  Json active = Json::array();
+  for (const char* name : kOverlays) {
+    const engine::GameObject* o = scene.Find(name);
+    if (o && o->ActiveInHierarchy()) active.push_back(name);
+  }
+  out["active"] = std::move(active);
+  Json shelf = Json::array();
+  if (view) {
+    const bool trade = Shown(view->GameCanvas);
+    engine::GameObject* content =
+        trade ? view->ScorllerContent.Get()
+              : (Shown(view->PopCanvas) ? view->PopsScorllerContent.Get() : nullptr);
+    if (content) {
+      for (engine::GameObject* child : content->Children()) {
+        if (auto* b = child->GetComponent<TradableBtn>()) shelf.push_back(b->ItemId());
+        if (auto* b = child->GetComponent<PopButton>()) shelf.push_back(b->ItemId());
+      }
+    }
+  }
+  out["shelf"] = std::move(shelf);
+  Json store = Json::object();
+  if (const engine::KeyValueStore* kv = scene.Find<engine::KeyValueStore>()) {
+    for (const std::string& key : kv->Keys())
+      store[key] = StoreValue(*kv, key);
+  }
+  out["store"] = std::move(store);
+  return out;
+}
+
+Json InspectObject(const engine::GameObject& o) {
+  Json out = Json::object();
+  out["name"] = o.Name();
+  out["active"] = o.ActiveInHierarchy();
+  out["position"] = Vec(o.Position());
+  out["local"] = Vec(o.LocalPosition());
+  out["scale"] = Vec(o.LocalScale());
+  out["rotation"] = Vec(o.LocalEuler());
+  if (const auto* sprite = o.GetComponent<engine::SpriteRenderer>()) {
+    const engine::Color c = sprite->GetColor();
+    out["color"] = Json::array({c.r, c.g, c.b, c.a});
+    out["order"] = sprite->SortingOrder();
+  } else if (const auto* graphic = o.GetComponent<engine::Graphic>()) {
+    const engine::Color c = graphic->GetColor();
+    out["color"] = Json::array({c.r, c.g, c.b, c.a});
+  }
+  if (const auto* text = o.GetComponent<engine::Text>()) out["text"] = text->GetText();
+  return out;
+}
+
+}  // namespace toyswap
