@@ -38,7 +38,7 @@ bool InvisibleDriver() {
 
 }  // namespace
 
-int RunWindow(const WindowOptions& options, const std::function<void(engine::Scene&)>& build) {
+int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode) {
   if (!AskedForVideoDriver() && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
     return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoDisplay(SDL_GetError());
@@ -59,13 +59,13 @@ int RunWindow(const WindowOptions& options, const std::function<void(engine::Sce
   engine::WindowRenderer* window = renderer.get();
 
   int code = 0;
-  {
-    engine::Scene scene(options.seed);
-    scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+  std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));
+  if (!made) code = failCode;
+  if (made) {
+    engine::Scene& scene = *made;
     engine::SdlInputFeed feed(
         scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
         [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
-    build(scene);
 
     Uint64 last = SDL_GetPerformanceCounter();
     bool running = true;
@@ -87,6 +87,7 @@ int RunWindow(const WindowOptions& options, const std::function<void(engine::Sce
       scene.Step(static_cast<float>(dt));
     }
   }
+  made.reset();
   // The scene (and with it the renderer and its window) is gone before video stops.
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return code;

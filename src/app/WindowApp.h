@@ -1,25 +1,26 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace engine {
+class Renderer;
 class Scene;
-}
+}  // namespace engine
 
 namespace toyswap {
 
 struct WindowOptions {
-  std::uint64_t seed = 1;
   int width = 540;  // the window's first size; it can be resized
   int height = 960;
 };
 
-// Builds the scene in a window and runs it until the window is closed: the mouse and touch
-// go to the scene's pointer, typed text to the focused field, and every frame steps the
-// scene by the real time since the last one (a stall counts as 0.1 s at most), then draws
-// it. Returns the program's exit code; without a display it says, in one line, to run it
-// under xvfb-run or with --headless, and returns 1.
-int RunWindow(const WindowOptions& options, const std::function<void(engine::Scene&)>& build);
+// Opens the window and runs the game in it until the player closes it: the mouse and touch
+// are the finger, the real clock drives the frames (a long stall is clamped to 0.1 s).
+// `makeScene` builds the game on the window's renderer; it returns null (after saying why)
+// when the game cannot start, and RunWindow then returns `failCode`. Without a display it
+// says so in one line and returns 1.
+using SceneMaker = std::function<std::unique_ptr<engine::Scene>(std::unique_ptr<engine::Renderer>)>;
+int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode);
 
 }  // namespace toyswap

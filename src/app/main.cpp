@@ -1,105 +1,146 @@
-// toyswap: the program. In a window the mouse is the finger; --headless runs the same frame
-// loop on fixed steps with no display, for tests and scripted play.
+// toyswap: the program. In a window the mouse is the finger; --headless runs the same game
+// on fixed 1/60 s frames with no display, for tests and scripted play.
+//
+//   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
+//   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/DemoScene.h"
 #include "app/WindowApp.h"
-#include "platform/render/HeadlessRenderer.h"
-#include "platform/render/RenderSystem.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/system/OpenAddress.h"
+#include "platform/system/Settings.h"
+#include "scene/GameBoot.h"
+#include "scene/ScriptRunner.h"
 
 namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 0;          // headless: frames to step
-  std::string screenshot;  // headless: a PNG of the last frame
+  std::optional<std::string> dataDir;
   std::uint64_t seed = 1;
+  std::vector<std::string> overrides;
+  std::string script;  // headless: a file, or "-" for standard input
 };
 
-[[noreturn]] void Usage(const char* why) {
+[[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr,
-               "toyswap: %s\nusage: toyswap [--headless [--frames N] [--screenshot FILE.png]] "
-               "[--seed N]\n",
-               why);
+               "toyswap: %s\n"
+               "usage: toyswap [--headless [--script FILE|-]] [--data-dir DIR] [--seed N] "
+               "[--set key=value]...\n",
+               why.c_str());
   std::exit(2);
 }
 
-bool ParseNumber(std::string_view text, long long& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  const std::string s(text);
-  out = std::strtoll(s.c_str(), &end, 10);
-  return end && *end == '\0';
+bool ParseSeed(std::string_view text, std::uint64_t& out) {
+  if (text.empty() || text.size() > 19) return false;
+  std::uint64_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  out = v;
+  return true;
 }
 
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    const auto value = [&]() -> std::string_view {
-      if (i + 1 >= argc) Usage("a flag is missing its value");
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(std::string(a) + " is missing its value");
       return argv[++i];
     };
-    long long n = 0;
     if (a == "--headless") {
       o.headless = true;
-    } else if (a == "--frames") {
-      if (!ParseNumber(value(), n) || n < 0) Usage("--frames takes a whole number");
-      o.frames = static_cast<int>(n);
-    } else if (a == "--screenshot") {
-      o.screenshot = std::string(value());
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
     } else if (a == "--seed") {
-      if (!ParseNumber(value(), n)) Usage("--seed takes a whole number");
-      o.seed = static_cast<std::uint64_t>(n);
+      if (!ParseSeed(value(), o.seed)) Usage("--seed takes a whole number");
+    } else if (a == "--set") {
+      o.overrides.push_back(value());
+    } else if (a == "--script") {
+      o.script = value();
     } else {
-      Usage(("unknown argument " + std::string(a)).c_str());
+      Usage("unknown argument " + std::string(a));
     }
   }
-  if (!o.screenshot.empty() && !o.headless) Usage("--screenshot needs --headless");
+  if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
   return o;
 }
 
-void BuildScene(engine::Scene& scene) {
-  toyswap::BuildDemoScene(scene, TOYSWAP_SOURCE_CONTENT_DIR);
+toyswap::BootOptions BootFrom(const Options& o) {
+  toyswap::BootOptions boot;
+  boot.dataDir = o.dataDir;
+  boot.seed = o.seed;
+  boot.overrides = o.overrides;
+  return boot;
 }
 
 int RunHeadless(const Options& o) {
-  engine::Scene scene(o.seed);
-  engine::HeadlessRenderer* out = nullptr;
-  if (!o.screenshot.empty()) {
-    std::string error;
-    auto renderer = engine::HeadlessRenderer::Create(1080, 1920, &error);
-    if (!renderer) {
-      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
-      return 1;
-    }
-    out = renderer.get();
-    scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+  toyswap::BootOptions boot = BootFrom(o);
+  boot.backend = toyswap::BootOptions::Backend::Headless;
+  toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
+  if (!booted.scene) {
+    std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
+    return booted.exitCode;
   }
-  BuildScene(scene);
-  for (int i = 0; i < o.frames; ++i)
-    scene.Step(1.0f / 60.0f);
-  if (out) {
-    scene.Get<engine::RenderSystem>().DrawFrame();
-    std::string error;
-    if (!out->SavePng(o.screenshot, &error)) {
-      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
-      return 1;
+  toyswap::ScriptRunner runner(*booted.scene, std::cout);
+  runner.Frames(1);  // the start step and the first frame, as a window would show it
+  if (o.script.empty()) return 0;
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (o.script != "-") {
+    file.open(o.script);
+    if (!file) {
+      std::fprintf(stderr, "toyswap: cannot read the script %s\n", o.script.c_str());
+      return 2;
     }
+    in = &file;
   }
-  return 0;
+  std::string error;
+  const int code = runner.RunAll(*in, &error);
+  if (code != 0) std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+  return code;
+}
+
+int RunGameWindow(const Options& o) {
+  const toyswap::SceneMaker make =
+      [&o](std::unique_ptr<engine::Renderer> renderer) -> std::unique_ptr<engine::Scene> {
+    toyswap::BootOptions boot = BootFrom(o);
+    boot.backend = toyswap::BootOptions::Backend::Window;
+    boot.renderer = std::move(renderer);
+    boot.audio = std::make_unique<engine::SdlAudioBackend>();
+    // The store-link scheme comes from the settings, which the boot reads; the opener is
+    // made with the same value.
+    engine::Settings settings;
+    std::string scheme;
+    if (!settings.LoadFile(std::string(TOYSWAP_SOURCE_CONTENT_DIR) + "/settings.json")) {
+      settings.ApplyEnvironment();
+      for (const std::string& s : o.overrides)
+        settings.ApplyOverride(s);
+      scheme = settings.GetString("store.linkScheme");
+    }
+    boot.opener = std::make_unique<engine::DesktopAddressOpener>(scheme);
+    toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
+    if (!booted.scene) std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
+    return std::move(booted.scene);
+  };
+  return toyswap::RunWindow(toyswap::WindowOptions{}, make, 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options o = Parse(argc, argv);
-  if (o.headless) return RunHeadless(o);
-  toyswap::WindowOptions window;
-  window.seed = o.seed;
-  return toyswap::RunWindow(window, BuildScene);
+  return o.headless ? RunHeadless(o) : RunGameWindow(o);
 }
