@@ -18,7 +18,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/OpenAddress.h"
-#include "platform/system/Settings.h"
 #include "scene/GameBoot.h"
 #include "scene/ScriptRunner.h"
 

@@ -102,6 +102,8 @@ BootResult BootGame(BootOptions o) {
   }
   if (o.opener) {
     s.Provide<engine::AddressOpener>(std::move(o.opener));
+  } else if (o.backend == BootOptions::Backend::Window) {
+    s.Provide<engine::AddressOpener>(std::make_unique<engine::DesktopAddressOpener>(storeScheme));
   } else {
     s.Provide<engine::AddressOpener>(std::make_unique<engine::RecordingAddressOpener>(storeScheme));
   }

@@ -29,8 +29,9 @@ struct BootOptions {
   std::uint64_t seed = 1;
   std::vector<std::string> overrides;  // --set key=value, in order
   bool render = true;                  // headless: draw into the software frame
-  // The window's backends, made by the program; headless runs make their own (a software
-  // frame, a recording audio sink, a recording address opener).
+  // Backends made by the program (the window's renderer and audio device). What is not
+  // given is made here: a software frame, a recording audio sink, and the desktop's
+  // address opener in a window or a recording one headless.
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<engine::AudioBackend> audio;
   std::unique_ptr<engine::AddressOpener> opener;

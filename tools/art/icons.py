@@ -44,7 +44,7 @@ def check(x, y, s):
                   s, weight=0.19)
 
 
-def swap(x, y, s):
+def swap(x, y, s, colour=P.WHITE):
     """Two arrows chasing each other round: give and take."""
     r = s * 0.3
     out = []
@@ -54,7 +54,7 @@ def swap(x, y, s):
         p1 = (x + r * math.cos(math.radians(a1)), y + r * math.sin(math.radians(a1)))
         arc = "M%s %sA%s %s 0 0 1 %s %s" % (S.num(p0[0]), S.num(p0[1]), S.num(r), S.num(r),
                                             S.num(p1[0]), S.num(p1[1]))
-        out += _glyph(arc, s, weight=0.13)
+        out += _glyph(arc, s, colour=colour, weight=0.13)
         # The arrow head at the arc's end, pointing along it.
         t = math.radians(a1 + 90)
         n = math.radians(a1)
@@ -62,7 +62,7 @@ def swap(x, y, s):
         tip = (p1[0] + math.cos(t) * h * 0.7, p1[1] + math.sin(t) * h * 0.7)
         b1 = (p1[0] + math.cos(n) * h * 0.75, p1[1] + math.sin(n) * h * 0.75)
         b2 = (p1[0] - math.cos(n) * h * 0.75, p1[1] - math.sin(n) * h * 0.75)
-        out += _fill_glyph(S.poly_d([tip, b1, b2]), s)
+        out += _fill_glyph(S.poly_d([tip, b1, b2]), s, colour=colour)
     return out
 
 

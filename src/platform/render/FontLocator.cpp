@@ -57,7 +57,7 @@ std::optional<FontFiles> LocateFontFamily(std::string_view family, std::string* 
     return fail("fontconfig could not look up the font family " + std::string(family));
   if (!SameName(found, family)) {
     return fail("font family " + std::string(family) + " is not installed (fontconfig offered " +
-                found + "); install fonts-comfortaa with scripts/setup");
+                found + "); scripts/setup installs the game's font package");
   }
   files.family = found;
   std::string boldFamily;
