@@ -119,17 +119,6 @@ int RunGameWindow(const Options& o) {
     boot.backend = toyswap::BootOptions::Backend::Window;
     boot.renderer = std::move(renderer);
     boot.audio = std::make_unique<engine::SdlAudioBackend>();
-    // The store-link scheme comes from the settings, which the boot reads; the opener is
-    // made with the same value.
-    engine::Settings settings;
-    std::string scheme;
-    if (!settings.LoadFile(std::string(TOYSWAP_SOURCE_CONTENT_DIR) + "/settings.json")) {
-      settings.ApplyEnvironment();
-      for (const std::string& s : o.overrides)
-        settings.ApplyOverride(s);
-      scheme = settings.GetString("store.linkScheme");
-    }
-    boot.opener = std::make_unique<engine::DesktopAddressOpener>(scheme);
     toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
     if (!booted.scene) std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return std::move(booted.scene);
