@@ -5,7 +5,7 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const {
+RectTransform* Graphic::GetRectTransform() const {
   return Object() ? Object()->GetComponent<RectTransform>() : nullptr;
 }
 

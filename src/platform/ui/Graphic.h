@@ -30,7 +30,8 @@ class Graphic : public Component {
             color_.a * stateTint_.a};
   }
 
-  RectTransform* Rect() const;
+  // The rectangle the graphic fills (the RectTransform on its object).
+  RectTransform* GetRectTransform() const;
 
  protected:
   explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}
