@@ -17,6 +17,8 @@
 //   --slice L,T,R,B | none
 //                        nine-slice borders, in pixels of the SVG's own size
 //   --ppu M              pixels-per-unit multiplier of nine-sliced sprites (borders / M)
+//   --stretch on|off     stretch the following sprites over their box, as an image without
+//                        a kept aspect is drawn (default off: fitted, aspect kept)
 //   --row                start a new row
 //   --group WxH [--scale S] ... --endgroup
 //                        one composite cell of W x H reference pixels drawn at scale S;
@@ -59,6 +61,7 @@ struct Style {
   int shadowDx = 0, shadowDy = 0;
   std::optional<Slice> slice;
   float ppu = 1.0f;
+  bool stretch = false;
 };
 
 struct Placement {
@@ -230,7 +233,7 @@ void DrawSprite(SDL_Renderer* r, Rasteriser& raster, const std::string& path, co
       return;
     }
     float fit = std::min(dst.w / iw, dst.h / ih);
-    float w = iw * fit, h = ih * fit;
+    float w = st.stretch ? dst.w : iw * fit, h = st.stretch ? dst.h : ih * fit;
     int pw = std::max(1, static_cast<int>(std::lround(w)));
     int ph = std::max(1, static_cast<int>(std::lround(h)));
     SDL_Texture* tex = raster.Get(path, pw, ph);
@@ -373,6 +376,10 @@ int main(int argc, char** argv) {
       auto v = next();
       if (!v) return Usage();
       style.ppu = std::max(0.01f, std::strtof(v->c_str(), nullptr));
+    } else if (a == "--stretch") {
+      auto v = next();
+      if (!v) return Usage();
+      style.stretch = *v == "on";
     } else if (a == "--row") {
       pendingRow = true;
     } else if (a == "--group") {

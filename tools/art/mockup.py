@@ -35,8 +35,10 @@ class Screen:
     def __init__(self, scale):
         self.args = ["--group", "1080x1920", "--scale", str(scale)]
 
-    def put(self, sprite, x, y, w, h, tint=None, slices=None, ppu=1, shadow=None):
+    def put(self, sprite, x, y, w, h, tint=None, slices=None, ppu=1, shadow=None,
+            stretch=False):
         self.args += ["--tint", tint or "FFFFFFFF", "--ppu", str(ppu),
+                      "--stretch", "on" if stretch else "off",
                       "--slice", ",".join(str(v) for v in slices) if slices else "none",
                       "--shadow", shadow or "none"]
         self.args.append("%s@%s,%s,%s,%s" % (os.path.join(SPRITES, sprite), x, y, w, h))
@@ -134,6 +136,48 @@ def pop_screen(scale):
     return s.end()
 
 
+def menu_screen(scale):
+    s = Screen(scale)
+    s.put("table/background.svg", 0, 0, 1080, 1920)
+    s.put("menu/logo.svg", 90, 220, 900, 440)
+    s.put("menu/btn_trade.svg", 130, 820, 820, 300)
+    s.put("menu/btn_pop.svg", 130, 1160, 820, 300)
+    for i, icon in enumerate(("music_on", "effects_off")):
+        s.put("menu/%s.svg" % icon, 360 + i * 220, 1600, 140, 140)
+    return s.end()
+
+
+def win_panel(scale):
+    s = Screen(scale)
+    for part in trade_screen(scale)[4:-1]:
+        s.args.append(part)
+    s.put("ui/dim.svg", 0, 0, 1080, 1920, tint="FFFFFFB3", stretch=True)
+    s.centred("panels/ribbon_win.svg", 540, 330, 960, 260)
+    s.centred("panels/win_picture.svg", 540, 640, 420, 420)
+    s.centred("panels/btn_popit.svg", 850, 560, 140, 140)
+    s.centred("panels/earned_bar.svg", 540, 930, 640, 140)
+    s.centred("panels/multiplier_bar.svg", 540, 1100, 720, 120)
+    s.centred("panels/arrow.svg", 540 + 100, 1100 + 59 + 6, 90, 110)
+    s.centred("panels/btn_ad.svg", 540, 1330, 600, 180)
+    s.centred("panels/btn_claim.svg", 540, 1530, 520, 160)
+    s.centred("panels/notice_no_ad.svg", 540, 1720, 640, 240)
+    return s.end()
+
+
+def popup(scale):
+    s = Screen(scale)
+    s.put("table/background.svg", 0, 0, 1080, 1920)
+    s.put("ui/dim.svg", 0, 0, 1080, 1920, tint="FFFFFFB3", stretch=True)
+    s.centred("prompts/rate_card.svg", 540, 820, 900, 960)
+    for i in range(5):
+        s.centred("prompts/star_%s.svg" % ("on" if i < 3 else "off"), 540 + (i - 2) * 150,
+                  340 + 585, 128, 128)
+    s.centred("ui/btn_close.svg", 540 + 400, 400, 110, 110)
+    s.put("ui/btn_pink.svg", 290, 1040, 500, 150, slices=(64, 60, 64, 64))
+    s.centred("panels/nocoins_card.svg", 540, 1560, 860 * 0.6, 760 * 0.6)
+    return s.end()
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(__doc__)
@@ -142,7 +186,8 @@ def main():
     if "--scale" in sys.argv:
         scale = float(sys.argv[sys.argv.index("--scale") + 1])
     os.makedirs(out, exist_ok=True)
-    for name, fn in (("trade", trade_screen), ("pop", pop_screen)):
+    for name, fn in (("trade", trade_screen), ("pop", pop_screen), ("menu", menu_screen),
+                     ("win", win_panel), ("popup", popup)):
         path = os.path.join(out, "mockup_%s.png" % name)
         subprocess.run([preview, "--gap", "0"] + fn(scale) + ["--out", path], check=True,
                        stdout=subprocess.DEVNULL)

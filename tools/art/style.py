@@ -63,9 +63,11 @@ def button(doc, x, y, w, h, colour, radius=None, lip=None, line=None, width=6, s
     out.append(S.rect(x, y, w, h, r, fill=P.darker(colour, 0.22)))
     face = doc.linear([(0, P.lighter(colour, 0.35)), (0.5, colour), (1, P.darker(colour, 0.06))])
     out.append(S.rect(x, y, w, h - lip, r, fill=face))
+    # The gloss band is opaque (its own lighter gradient), so that where a nine-sliced
+    # button's pieces meet, a pixel drawn twice does not show as a line.
     gh = (h - lip) * 0.36
-    out.append(S.rect(x + r * 0.45, y + (h - lip) * 0.1, w - r * 0.9, gh, gh / 2,
-                      fill=P.WHITE, opacity=0.32))
+    band = doc.linear([(0, P.lighter(colour, 0.62)), (1, P.lighter(colour, 0.42))])
+    out.append(S.rect(x + r * 0.45, y + (h - lip) * 0.1, w - r * 0.9, gh, gh / 2, fill=band))
     return out
 
 

@@ -88,8 +88,9 @@ def face_picture(happy):
         for x in (cx - 56, cx + 56):
             doc.add(S.ellipse(x, cy - 20, 16, 22, fill=P.INK))
             doc.add(S.circle(x - 5, cy - 28, 6, fill=P.WHITE))
-        doc.add(St.stroke_line("M%d %d L%d %d" % (cx - 86, cy - 76, cx - 40, cy - 62), P.INK, 10))
-        doc.add(St.stroke_line("M%d %d L%d %d" % (cx + 86, cy - 76, cx + 40, cy - 62), P.INK, 10))
+        # Brows raised in the middle: sad, not cross.
+        doc.add(St.stroke_line("M%d %d L%d %d" % (cx - 88, cy - 62, cx - 42, cy - 80), P.INK, 10))
+        doc.add(St.stroke_line("M%d %d L%d %d" % (cx + 88, cy - 62, cx + 42, cy - 80), P.INK, 10))
         doc.add(St.stroke_line("M%d %d Q%d %d %d %d" % (cx - 50, cy + 80, cx, cy + 40, cx + 50,
                                                         cy + 80), P.INK, 12))
         tear = "M%d %d Q%d %d %d %d Q%d %d %d %dZ" % (
