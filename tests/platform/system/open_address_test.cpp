@@ -142,7 +142,9 @@ TEST_F(DesktopAddressOpenerTest, PassesTheAddressAsOneArgumentNoShellReads) {
   EXPECT_EQ(log.Lines().size(), 1u);
 
   const std::string quoted = "https://example.org/a;touch%20pwned&b=$(touch%20x)'";
+  // One opener at a time: two children started together may write in either order.
   EXPECT_TRUE(opener.Open(quoted));
+  opener.WaitForAll();
   EXPECT_TRUE(opener.Open("market://details?id=com.example.toyswap"));
   opener.WaitForAll();
   EXPECT_EQ(opener.Running(), 0u);
