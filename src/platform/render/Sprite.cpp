@@ -67,6 +67,10 @@ SpriteLibrary::SpriteLibrary(std::filesystem::path contentRoot) : root_(std::mov
 SpriteHandle SpriteLibrary::Load(std::string_view path, std::string* error) {
   const std::string key(path);
   if (auto it = loaded_.find(key); it != loaded_.end()) return it->second;
+  if (auto it = failed_.find(key); it != failed_.end()) {
+    if (error) *error = it->second;
+    return nullptr;
+  }
 
   std::string why;
   SpriteHandle sprite;
@@ -89,6 +93,7 @@ SpriteHandle SpriteLibrary::Load(std::string_view path, std::string* error) {
   if (!sprite) {
     Log::Error(why);
     if (error) *error = why;
+    failed_.emplace(key, std::move(why));
     return nullptr;
   }
   loaded_.emplace(key, sprite);

@@ -54,12 +54,14 @@ class SpriteLibrary {
 
   // `path` is relative to the sprites folder ("toys/bear.svg"). A missing, unreadable or
   // unparsable file, or a path that leaves the sprites folder, gives null; the reason,
-  // naming the file, goes to `error` when given and to the log as an error line.
+  // naming the file, goes to `error` when given and, the first time, to the log as an error
+  // line (a failed path is remembered, so a sprite asked for by many objects logs once).
   SpriteHandle Load(std::string_view path, std::string* error = nullptr);
 
  private:
   std::filesystem::path root_;
   std::unordered_map<std::string, SpriteHandle> loaded_;
+  std::unordered_map<std::string, std::string> failed_;  // path -> why
 };
 
 }  // namespace engine

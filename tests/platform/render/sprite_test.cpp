@@ -49,6 +49,11 @@ TEST(SpriteLibrary, FailsClearlyNamingTheFile) {
     const std::string name = std::string(c.path).substr(std::string(c.path).rfind('/') + 1);
     EXPECT_NE(error.find(name), std::string::npos) << error;
     EXPECT_EQ(log.Count(error), 1);
+    // Asked again (by the next object that shows it), it fails the same way, quietly.
+    std::string again;
+    EXPECT_EQ(library.Load(c.path, &again), nullptr);
+    EXPECT_EQ(again, error);
+    EXPECT_EQ(log.Count(error), 1);
   }
   engine::Log::SetStderrEnabled(true);
 }
