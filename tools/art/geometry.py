@@ -1,6 +1,6 @@
-"""Outlines made of simple primitives, with an inside test, and the hexagonal packing of
-bubbles inside them. The pop-it pictures and the pop boards share these, so a board's bubble
-layout always matches the outline that is drawn."""
+"""Outline primitives with an inside test, and the hexagonal packing of bubbles. The pop-it
+pictures and the pop boards share these, so a board's bubble layout always matches the
+outline that is drawn."""
 
 import math
 
@@ -75,22 +75,6 @@ class RoundRect(Poly):
         return S.rect(self.x, self.y, self.w, self.h, self.r)
 
 
-class Shape:
-    """A union of primitives, less some holes (areas where no bubble may sit)."""
-
-    def __init__(self, parts, holes=()):
-        self.parts = list(parts)
-        self.holes = list(holes)
-
-    def contains(self, x, y):
-        if any(h.contains(x, y) for h in self.holes):
-            return False
-        return any(p.contains(x, y) for p in self.parts)
-
-    def elements(self):
-        return [p.element() for p in self.parts]
-
-
 def _point_in_poly(x, y, pts):
     inside = False
     n = len(pts)
@@ -147,20 +131,11 @@ def regular_points(cx, cy, r, n, rotate=-90):
              cy + r * math.sin(math.radians(rotate + i * 360.0 / n))) for i in range(n)]
 
 
-def disc_fits(shape, x, y, r, samples=20):
-    if not shape.contains(x, y):
-        return False
-    for k in range(samples):
-        a = 2 * math.pi * k / samples
-        if not shape.contains(x + r * math.cos(a), y + r * math.sin(a)):
-            return False
-    return True
-
-
 def hex_pack(fits, radius, gap, box=(0, 0, 256, 256), tries=10, axis=128):
     """Bubble centres in hexagonal packing: fits(x, y) tells whether a bubble may sit there.
-    Of several offsets of the grid, the one that holds the most bubbles wins; ties go to the
-    layout that is most symmetric about the vertical axis, then to the best centred one."""
+    Of several offsets of the grid, the one with the most bubbles that have a mirror image
+    about the vertical axis wins (a lopsided board looks wrong before a sparse one does);
+    ties go to the one with more bubbles, then to the best centred one."""
     step = 2 * radius + gap
     row_h = step * math.sqrt(3) / 2
     x0, y0, x1, y1 = box
@@ -186,7 +161,7 @@ def hex_pack(fits, radius, gap, box=(0, 0, 256, 256), tries=10, axis=128):
                            if any(abs(2 * axis - x - u) < 1.5 and abs(y - v) < 1.5
                                   for u, v in centres))
             mx = sum(c[0] for c in centres) / len(centres)
-            key = (len(centres), mirrored, -abs(mx - axis))
+            key = (mirrored, len(centres), -abs(mx - axis))
             if best is None or key > best[0]:
                 best = (key, centres)
     return best[1] if best else []

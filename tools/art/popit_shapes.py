@@ -226,7 +226,7 @@ def board_bear():
     head = G.Circle(128, 146, 104)
     ears = [G.Circle(46, 56, 38), G.Circle(210, 56, 38)]
     body = Layer(ears + [head], Paint("rows", browns, y0=18, y1=250))
-    holes = [G.Circle(86, 128, 22), G.Circle(170, 128, 22), G.Ellipse(128, 182, 50, 38)]
+    holes = [G.Circle(86, 128, 18), G.Circle(170, 128, 18), G.Ellipse(128, 182, 48, 36)]
     holes += [G.Circle(46, 56, 20), G.Circle(210, 56, 20)]
     feats = (dot_eye(86, 128, 12) + dot_eye(170, 128, 12) + [
         S.ellipse(128, 184, 42, 31, fill="#FBE3C6", stroke="#B07A50", stroke_width=4),
@@ -235,7 +235,7 @@ def board_bear():
                stroke_width=4, stroke_linecap="round"),
         S.circle(46, 56, 18, fill="#F6C9A4", opacity=0.8),
         S.circle(210, 56, 18, fill="#F6C9A4", opacity=0.8)])
-    return PopShape([body], radius=12.5, gap=3.5, margin=4, holes=holes, features=feats)
+    return PopShape([body], radius=11.5, gap=3.5, margin=3.5, holes=holes, features=feats)
 
 
 def board_turtle():

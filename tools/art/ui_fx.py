@@ -139,6 +139,16 @@ def stars_burst():
     return doc.text()
 
 
+def loading():
+    """A ring of eight dots fading round: the game turns it at a steady speed."""
+    doc = S.Svg(128, 128)
+    for i in range(8):
+        a = math.radians(-90 + i * 45)
+        doc.add(S.circle(64 + 44 * math.cos(a), 64 + 44 * math.sin(a), 12 - i * 0.8,
+                         fill=P.PURPLE, opacity=S.num2(1 - i * 0.1)))
+    return doc.text()
+
+
 def entries():
     out = [
         Entry("ui/coin.svg", coin, "The coin: gold, a pressed star, a gloss.",
@@ -174,6 +184,9 @@ def entries():
         Entry("ui/dim.svg", lambda: square("#2A1838"), "A deep plum square.",
               "the dimming `Background` / `BackgroundImage` of panels and pop-ups (alpha 0.7)",
               "1080 x 1920"),
+        Entry("ui/loading.svg", loading, "A ring of eight purple dots, fading round.",
+              "a waiting spinner (turned by `LoadingAnimation`), e.g. while an advertisement "
+              "loads", "96 x 96"),
         Entry("ui/finger.svg", finger,
               "The tutorial finger: a white glove pointing up-left, with motion ticks.",
               "`FingerTutorial` (moves from the shelf to `TablePosForfinger`)", "200 x 240",

@@ -10,52 +10,17 @@ import style as St
 import svg as S
 from manifest import Entry
 
-# The letters of the logo as strokes in a unit box (x right, y down). Each stroke is path
-# data with the box's coordinates written as 0..1 fractions, scaled when drawn.
+# The letters of the logo as strokes in a 100 x 100 box (x right, y down); each letter is
+# drawn in a group that moves and scales the box into place.
 LETTERS = {
-    "T": ["M.08 .12L.92 .12", "M.5 .12L.5 .9"],
-    "O": ["M.5 .1C.1 .1 .1 .9 .5 .9C.9 .9 .9 .1 .5 .1Z"],
-    "Y": ["M.1 .1L.5 .5L.9 .1", "M.5 .5L.5 .9"],
-    "S": ["M.8 .2C.68 .06 .2 .06 .22 .3C.24 .5 .78 .46 .78 .7C.78 .95 .3 .97 .18 .8"],
-    "W": ["M.04 .12L.25 .88L.5 .4L.75 .88L.96 .12"],
-    "A": ["M.08 .9L.5 .1L.92 .9", "M.28 .64L.72 .64"],
-    "P": ["M.22 .9L.22 .12L.56 .12C.92 .12 .92 .56 .56 .56L.22 .56"],
+    "T": ["M8 12H92", "M50 12V90"],
+    "O": ["M50 10C10 10 10 90 50 90C90 90 90 10 50 10Z"],
+    "Y": ["M10 10L50 50L90 10", "M50 50V90"],
+    "S": ["M80 20C68 6 20 6 22 30C24 50 78 46 78 70C78 95 30 97 18 80"],
+    "W": ["M4 12L25 88L50 40L75 88L96 12"],
+    "A": ["M8 90L50 10L92 90", "M28 64H72"],
+    "P": ["M22 90V12H56C92 12 92 56 56 56H22"],
 }
-
-
-def _scale_d(d, x, y, w, h):
-    """Writes stroke data of the unit box into the box (x, y, w, h)."""
-    out = []
-    nums = []
-    token = ""
-    for ch in d + " ":
-        if ch.isalpha() or ch in " ,":
-            if token:
-                nums.append(float(token))
-                token = ""
-            if ch.isalpha():
-                out.append(("n", nums))
-                nums = []
-                out.append(("c", ch))
-        elif ch == "-" and token:
-            nums.append(float(token))
-            token = ch
-        elif ch == "." and "." in token:
-            nums.append(float(token))
-            token = ch
-        else:
-            token += ch
-    out.append(("n", nums))
-    text = ""
-    for kind, v in out:
-        if kind == "c":
-            text += v
-        elif v:
-            pts = []
-            for i, n in enumerate(v):
-                pts.append(S.num(x + n * w) if i % 2 == 0 else S.num(y + n * h))
-            text += " ".join(pts)
-    return text
 
 
 def logo():
@@ -70,28 +35,30 @@ def logo():
     colours = {"T": P.PINK, "O": P.ORANGE, "Y": P.YELLOW, "S": P.GREEN, "W": P.SKY,
                "A": P.PURPLE, "P": P.RED}
     lines = [("TOY", 70, 150), ("SWAP", 230, 150)]
-    weight = 34
+    weight = 34  # stroke width in picture pixels
     for word, top, size in lines:
         step = size * 0.98
         left = 450 - step * len(word) / 2
         for i, ch in enumerate(word):
             x = left + i * step + size * 0.08
             rot = (-6, 4, -3, 5)[i % 4]
-            cx, cy = x + size * 0.42, top + size * 0.5
-            t = "rotate(%d %s %s)" % (rot, S.num(cx), S.num(cy))
-            strokes = [_scale_d(d, x, top, size * 0.84, size) for d in LETTERS[ch]]
+            kx, ky = size * 0.84 / 100, size / 100
+            k = (kx + ky) / 2  # stroke widths are written in the box's units
             c = colours[ch]
-            g = []
-            for d in strokes:
-                g.append(St.stroke_line(d, P.SHADOW, weight + 22, opacity=0.25))
-            shadow = S.group(g, transform="translate(0 10)")
-            outline = [St.stroke_line(d, P.INK, weight + 22) for d in strokes]
-            body = [St.stroke_line(d, P.darker(c, 0.2), weight) for d in strokes]
-            face = [St.stroke_line(d, c, weight * 0.7) for d in strokes]
-            shine = [St.stroke_line(d, P.WHITE, weight * 0.18, opacity=0.7) for d in strokes]
-            doc.add(S.group([shadow] + outline + body
-                            + [S.group(face, transform="translate(-2 -4)"),
-                               S.group(shine, transform="translate(-7 -9)")], transform=t))
+            strokes = LETTERS[ch]
+
+            def layer(colour, width, dx=0, dy=0, opacity=None):
+                t = "translate(%s %s)" % (S.num(dx / k), S.num(dy / k)) if dx or dy else None
+                return S.group([S.path(d) for d in strokes], fill="none", stroke=colour,
+                               stroke_width=S.num(width / k), stroke_linecap="round",
+                               stroke_linejoin="round", transform=t, opacity=opacity)
+            t = "rotate(%d %s %s) translate(%s %s) scale(%s %s)" % (
+                rot, S.num(x + size * 0.42), S.num(top + size * 0.5), S.num(x), S.num(top),
+                S.num2(kx), S.num2(ky))
+            doc.add(S.group([layer(P.SHADOW, weight + 22, 0, 10, 0.25),
+                             layer(P.INK, weight + 22), layer(P.darker(c, 0.2), weight),
+                             layer(c, weight * 0.7, -2, -4),
+                             layer(P.WHITE, weight * 0.18, -7, -9, 0.7)], transform=t))
     for x, y, r in ((86, 96, 22), (820, 84, 26), (806, 380, 18), (110, 372, 16)):
         doc.add(S.path(I.star_d(x, y, r, r * 0.45, corner=3), fill=P.YELLOW,
                        stroke=P.GOLD_LINE, stroke_width=5, stroke_linejoin="round"))

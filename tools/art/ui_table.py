@@ -25,6 +25,7 @@ def background():
                        (420, 1780, 200, P.WHITE), (640, 120, 150, "#FFF6D8")):
         doc.add(S.circle(x, y, r, fill=c, opacity=0.35))
     colours = [P.PINK, P.YELLOW, P.SKY, P.GREEN, P.PURPLE, P.ORANGE]
+    bits = {c: [] for c in colours}
     k = 0
     for j in range(9):
         for i in range(5):
@@ -33,12 +34,13 @@ def background():
             c = colours[k % len(colours)]
             k += 1
             if k % 3 == 0:
-                doc.add(S.circle(x, y, 9, fill=c, opacity=0.35))
+                bits[c].append(S.circle(x, y, 9))
             elif k % 3 == 1:
-                doc.add(S.rect(x - 7, y - 16, 14, 32, 7, fill=c, opacity=0.32,
-                               transform="rotate(%d %d %d)" % ((k * 47) % 180, x, y)))
+                bits[c].append(S.rect(x - 7, y - 16, 14, 32, 7))
             else:
-                doc.add(S.path(I.star_d(x, y, 14, 6, corner=2), fill=c, opacity=0.35))
+                bits[c].append(S.rect(x - 16, y - 7, 32, 14, 7))
+    for c, elems in bits.items():
+        doc.add(S.group(elems, fill=c, opacity=0.33))
     return doc.text()
 
 
