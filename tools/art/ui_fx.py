@@ -168,6 +168,11 @@ def entries():
               "pop-up corners (`CloseContainer`, the rating prompt's `HidePopUp`)",
               "110 x 110"),
     ]
+    out.append(Entry(
+        "ui/btn_round.svg", lambda: round_icon_button(P.PURPLE, lambda d, x, y, s: []),
+        "A plain round purple button, for an icon laid on it.",
+        "the sound switches when their icons are separate images (menu/icon_*.svg)",
+        "160 x 160", note="The face's middle is at (80, 69) of 160 x 160."))
     for name, colour in BUTTON_COLOURS.items():
         out.append(Entry("ui/btn_%s.svg" % name, lambda c=colour: long_button(c),
                          "Long %s button: outline, lit face, gloss band, pressed-down lip; "

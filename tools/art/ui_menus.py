@@ -129,6 +129,17 @@ def switch(kind, on):
     return doc.text()
 
 
+def bare_icon(kind, on):
+    """The switch's icon alone (white glyph, ink outline), for a scene that lays it on a
+    round button of its own (ui/btn_round.svg)."""
+    doc = S.Svg(128, 128)
+    if kind == "music":
+        doc.add(I.music(64, 64, 112, on))
+    else:
+        doc.add(I.speaker(64, 64, 112, on))
+    return doc.text()
+
+
 def entries():
     out = [
         Entry("menu/logo.svg", logo,
@@ -154,4 +165,10 @@ def entries():
                 "`%s` sprite while %s is %s" % (field, kind,
                                                "audible" if on else "muted"),
                 "130 x 130"))
+            out.append(Entry(
+                "menu/icon_%s_%s.svg" % (kind, state), lambda k=kind, o=on: bare_icon(k, o),
+                "%s icon alone, %s%s." % (kind.capitalize(), state,
+                                          "" if on else ", with a red bar"),
+                "`%s` sprite when the switch is a round button (ui/btn_round.svg) with the "
+                "icon laid on it" % field, "100 x 100 on a 160 x 160 button"))
     return out
