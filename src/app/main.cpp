@@ -3,6 +3,7 @@
 //
 //   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
+//           [--screen WIDTHxHEIGHT]
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -29,13 +30,15 @@ struct Options {
   std::uint64_t seed = 1;
   std::vector<std::string> overrides;
   std::string script;  // headless: a file, or "-" for standard input
+  int width = 1080;    // headless: the frame's size (--screen WxH)
+  int height = 1920;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr,
                "toyswap: %s\n"
-               "usage: toyswap [--headless [--script FILE|-]] [--data-dir DIR] [--seed N] "
-               "[--set key=value]...\n",
+               "usage: toyswap [--headless [--script FILE|-] [--screen WxH]] [--data-dir DIR] "
+               "[--seed N] [--set key=value]...\n",
                why.c_str());
   std::exit(2);
 }
@@ -69,6 +72,16 @@ Options Parse(int argc, char** argv) {
       o.overrides.push_back(value());
     } else if (a == "--script") {
       o.script = value();
+    } else if (a == "--screen") {
+      const std::string size = value();
+      const auto x = size.find('x');
+      std::uint64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseSeed(size.substr(0, x), w) ||
+          !ParseSeed(size.substr(x + 1), h) || w < 90 || h < 90 || w > 8192 || h > 8192) {
+        Usage("--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x2340");
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       Usage("unknown argument " + std::string(a));
     }
@@ -88,6 +101,8 @@ toyswap::BootOptions BootFrom(const Options& o) {
 int RunHeadless(const Options& o) {
   toyswap::BootOptions boot = BootFrom(o);
   boot.backend = toyswap::BootOptions::Backend::Headless;
+  boot.headlessWidth = o.width;
+  boot.headlessHeight = o.height;
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
   if (!booted.scene) {
     std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());

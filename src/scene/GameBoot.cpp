@@ -90,7 +90,7 @@ BootResult BootGame(BootOptions o) {
   std::unique_ptr<engine::Renderer> renderer = std::move(o.renderer);
   if (!renderer && o.backend == BootOptions::Backend::Headless && o.render) {
     std::string why;
-    auto headless = engine::HeadlessRenderer::Create(1080, 1920, &why);
+    auto headless = engine::HeadlessRenderer::Create(o.headlessWidth, o.headlessHeight, &why);
     if (!headless) return Fail(why);
     renderer = std::move(headless);
   }

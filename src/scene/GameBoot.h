@@ -29,6 +29,8 @@ struct BootOptions {
   std::uint64_t seed = 1;
   std::vector<std::string> overrides;  // --set key=value, in order
   bool render = true;                  // headless: draw into the software frame
+  int headlessWidth = 1080;            // headless: the frame's size in pixels (a taller
+  int headlessHeight = 1920;           // phone: 1080 x 2340)
   // Backends made by the program (the window's renderer and audio device). What is not
   // given is made here: a software frame, a recording audio sink, and the desktop's
   // address opener in a window or a recording one headless.
