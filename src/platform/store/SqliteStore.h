@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/store/KeyValueStore.h"
-#include "platform/store/StoreValues.h"
+#include "platform/store/ValuesStore.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ namespace engine {
 // it), one log line says so and where, and the store starts empty: the player's file is
 // never deleted. Changes that were never flushed are dropped at close (with a warning):
 // the game flushes after every write. Main thread only.
-class SqliteStore final : public KeyValueStore {
+class SqliteStore final : public detail::ValuesStore {
  public:
   // Opens (or creates) the store at `path`. Null when the folder is missing, is not a
   // folder, cannot be written, or the file cannot be opened; `error` (when given) then
@@ -32,24 +32,6 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  bool HasKey(std::string_view key) const override { return values_.Has(key); }
-  Type TypeOf(std::string_view key) const override { return values_.TypeOf(key); }
-  int GetInt(std::string_view key, int fallback = 0) const override {
-    return values_.GetInt(key, fallback);
-  }
-  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
-    return values_.GetFloat(key, fallback);
-  }
-  std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
-    return values_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int value) override { values_.Set(key, value); }
-  void SetFloat(std::string_view key, float value) override { values_.Set(key, value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    values_.Set(key, std::string(value));
-  }
-  void DeleteKey(std::string_view key) override { values_.Erase(key); }
-  std::vector<std::string> Keys() const override { return values_.Keys(); }
   // False when the folder is gone or read-only, the file was replaced, or the write failed;
   // the changes stay pending and the next flush tries again. The first failure of a run of
   // failures is logged (one line), and so is the recovery. When the folder comes back
@@ -69,7 +51,6 @@ class SqliteStore final : public KeyValueStore {
   std::string path_;
   std::string folder_;
   std::unique_ptr<Connection> db_;
-  detail::StoreValues values_;
   bool failing_ = false;  // the last flush failed and said so in the log
 };
 
