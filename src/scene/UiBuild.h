@@ -45,10 +45,11 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, std::strin
                     engine::Color colour = engine::Color::Hex(0x4a2f52),
                     engine::TextAlign align = engine::TextAlign::MiddleCenter);
 // A button: an image that takes the press, with an optional label on it. `onClick` is
-// added to the button's click event.
+// added to the button's click event. Every button clicks audibly (a ButtonSound); pass
+// clickSound false for one that plays the click itself (a click punch).
 engine::Button* Button(engine::Scene& scene, engine::GameObject* parent, std::string name,
                        engine::SpriteHandle sprite, const Place& place, engine::Action onClick,
                        std::string label = {}, float fontSize = 64.0f,
-                       engine::Color labelColour = engine::Color::White());
+                       engine::Color labelColour = engine::Color::White(), bool clickSound = true);
 
 }  // namespace toyswap::ui

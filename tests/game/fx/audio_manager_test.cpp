@@ -1,0 +1,252 @@
+// The audio manager through the recording sink: its first start, the two switches across
+// runs, the clip lookup and the pitch of the effects source; and ButtonSound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/fx/AudioManager.h"
+#include "game/fx/ButtonSound.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "support/HeadlessGame.h"
+
+namespace toyswap {
+namespace {
+
+using testing_support::HeadlessGame;
+
+engine::SpriteHandle Icon(const char* name) {
+  std::string error;
+  return engine::Sprite::FromSvgText(
+      name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"></svg>)", &error);
+}
+
+engine::AudioClip Clip(const char* name, float level = 0.1f, std::size_t frames = 441) {
+  return engine::AudioClip(name, std::vector<float>(frames, level));
+}
+
+// One run of the game's sound: a scene on a store, the manager with its two sources, its
+// icons and clips, as the scene builder sets them before creation.
+struct SoundRun {
+  explicit SoundRun(std::unique_ptr<engine::MemoryStore> owned = nullptr) {
+    if (!owned) owned = std::make_unique<engine::MemoryStore>();
+    store = owned.get();
+    engine::Scene& s = game.GetScene();
+    s.Provide<engine::KeyValueStore>(std::move(owned));
+    engine::Scene::BuildScope build(s);
+    engine::GameObject* object = s.CreateObject("Audio");
+    effects = object->AddComponent<engine::AudioSource>();
+    audio = object->AddComponent<AudioManager>();
+    music = s.CreateObject("Music", object)->AddComponent<engine::AudioSource>();
+    audio->Music = music;
+    engine::GameObject* icons = s.CreateObject("Icons");
+    audio->MusicImage = musicIcon = icons->AddComponent<engine::Image>();
+    audio->SoundImage = soundIcon = s.CreateObject("Sound", icons)->AddComponent<engine::Image>();
+    audio->MusicOn = musicOn;
+    audio->MusicOff = musicOff;
+    audio->SoundOn = soundOn;
+    audio->SoundOff = soundOff;
+    audio->GameSounds = {Clip("Win"), Clip("Lost"), Clip("Get"), Clip("Click")};
+    audio->PopSound = Clip("Pop");
+  }
+
+  const std::vector<engine::PlayedShot>& Shots() {
+    return game.GetScene().Get<engine::AudioSystem>().Recording()->Shots();
+  }
+
+  HeadlessGame game;
+  engine::MemoryStore* store = nullptr;
+  AudioManager* audio = nullptr;
+  engine::AudioSource* effects = nullptr;
+  engine::AudioSource* music = nullptr;
+  engine::Image* musicIcon = nullptr;
+  engine::Image* soundIcon = nullptr;
+  engine::SpriteHandle musicOn = Icon("music on"), musicOff = Icon("music off");
+  engine::SpriteHandle soundOn = Icon("sound on"), soundOff = Icon("sound off");
+};
+
+TEST(AudioManager, FirstStartStoresTheDefaultsFlushesAndShowsBothOn) {
+  SoundRun run;
+  EXPECT_EQ(AudioManager::Instance(), run.audio);
+  EXPECT_FLOAT_EQ(run.music->Volume(), 0.1f);
+  EXPECT_FLOAT_EQ(run.effects->Volume(), 1.0f);
+  EXPECT_EQ(run.musicIcon->GetSprite(), run.musicOn);
+  EXPECT_EQ(run.soundIcon->GetSprite(), run.soundOn);
+  // What the next run finds: the defaults were flushed, not only written.
+  const auto next = run.store->CopyOfFlushed();
+  EXPECT_EQ(next->TypeOf("Music"), engine::KeyValueStore::Type::Float);
+  EXPECT_FLOAT_EQ(next->GetFloat("Music"), 0.1f);
+  EXPECT_FLOAT_EQ(next->GetFloat("Effects"), 1.0f);
+
+  run.audio->Shot("Win");
+  ASSERT_EQ(run.Shots().size(), 1u);
+  EXPECT_EQ(run.Shots()[0].Clip, "Win");
+  EXPECT_FLOAT_EQ(run.Shots()[0].Volume, 1.0f);
+}
+
+// Muted in one run, muted at the next start; unmuting the effects gives half volume for the
+// rest of the run and full volume from the next start; unmuting the music always gives 0.1.
+TEST(AudioManager, SwitchesRoundTripAcrossRuns) {
+  std::unique_ptr<engine::MemoryStore> kept;
+  {
+    SoundRun first;
+    first.audio->MuteUnmuteMusic();
+    first.audio->MuteUnmuteEffects();
+    EXPECT_EQ(first.music->Volume(), 0.0f);
+    EXPECT_EQ(first.effects->Volume(), 0.0f);
+    EXPECT_EQ(first.musicIcon->GetSprite(), first.musicOff);
+    EXPECT_EQ(first.soundIcon->GetSprite(), first.soundOff);
+    kept = first.store->CopyOfFlushed();
+  }
+  {
+    SoundRun second(std::move(kept));
+    EXPECT_EQ(second.music->Volume(), 0.0f);
+    EXPECT_EQ(second.effects->Volume(), 0.0f);
+    EXPECT_EQ(second.musicIcon->GetSprite(), second.musicOff);
+    EXPECT_EQ(second.soundIcon->GetSprite(), second.soundOff);
+    second.audio->Shot("Click");  // muted: it plays, silently
+
+    second.audio->MuteUnmuteEffects();
+    second.audio->MuteUnmuteMusic();
+    EXPECT_FLOAT_EQ(second.effects->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(second.music->Volume(), 0.1f);
+    EXPECT_EQ(second.musicIcon->GetSprite(), second.musicOn);
+    EXPECT_EQ(second.soundIcon->GetSprite(), second.soundOn);
+    second.audio->Shot("Click");
+    ASSERT_EQ(second.Shots().size(), 2u);
+    EXPECT_EQ(second.Shots()[0].Volume, 0.0f);
+    EXPECT_FLOAT_EQ(second.Shots()[1].Volume, 0.5f);
+    kept = second.store->CopyOfFlushed();
+    EXPECT_FLOAT_EQ(kept->GetFloat("Effects"), 1.0f);
+  }
+  SoundRun third(std::move(kept));
+  EXPECT_FLOAT_EQ(third.effects->Volume(), 1.0f);
+  EXPECT_FLOAT_EQ(third.music->Volume(), 0.1f);
+}
+
+TEST(AudioManager, AStoredVolumeTheGameNeverWritesIsAppliedAndTheNextPressMutes) {
+  auto store = std::make_unique<engine::MemoryStore>();
+  store->SetFloat("Music", 0.5f);
+  store->SetFloat("Effects", 0.25f);
+  SoundRun run(std::move(store));
+  EXPECT_FLOAT_EQ(run.music->Volume(), 0.5f);
+  EXPECT_FLOAT_EQ(run.effects->Volume(), 0.25f);
+  EXPECT_EQ(run.musicIcon->GetSprite(), run.musicOn);
+  EXPECT_EQ(run.soundIcon->GetSprite(), run.soundOn);
+  run.audio->MuteUnmuteMusic();
+  EXPECT_EQ(run.music->Volume(), 0.0f);
+  EXPECT_EQ(run.store->CopyOfFlushed()->GetFloat("Music", -1.0f), 0.0f);
+  run.audio->MuteUnmuteMusic();
+  EXPECT_FLOAT_EQ(run.music->Volume(), 0.1f);
+}
+
+// Names are compared exactly; a miss plays nothing but still puts the pitch back to 1.
+TEST(AudioManager, ShotLooksClipsUpByExactNameAndAlwaysResetsThePitch) {
+  SoundRun run;
+  struct Case {
+    const char* asked;
+    const char* played;  // null: nothing plays
+  };
+  const Case cases[] = {{"Click", "Click"}, {"click", nullptr}, {"Get", "Get"},
+                        {"Lost ", nullptr}, {"", nullptr},      {"Lost", "Lost"}};
+  for (const Case& c : cases) {
+    run.effects->SetPitch(0.9f);
+    const std::size_t before = run.Shots().size();
+    run.audio->Shot(c.asked);
+    EXPECT_EQ(run.effects->Pitch(), 1.0f) << c.asked;
+    if (c.played) {
+      ASSERT_EQ(run.Shots().size(), before + 1) << c.asked;
+      EXPECT_EQ(run.Shots().back().Clip, c.played);
+      EXPECT_EQ(run.Shots().back().Pitch, 1.0f);
+    } else {
+      EXPECT_EQ(run.Shots().size(), before) << "'" << c.asked << "' played something";
+    }
+  }
+}
+
+TEST(AudioManager, OfTwoClipsWithOneNameTheFirstPlays) {
+  SoundRun run;
+  run.audio->GameSounds = {Clip("Win", 0.25f), Clip("Click", 0.5f), Clip("Click", 0.75f)};
+  engine::AudioSystem& system = run.game.GetScene().Get<engine::AudioSystem>();
+  system.Recording()->SetKeepOutput(true);
+  run.audio->Shot("Click");
+  run.game.Frames(1);
+  const auto out = system.Recording()->Output();
+  ASSERT_FALSE(out.empty());
+  EXPECT_FLOAT_EQ(*std::max_element(out.begin(), out.end()), 0.5f);
+}
+
+TEST(AudioManager, PopsAtARandomPitchAndTheNextShotIsBackAtOne) {
+  SoundRun run;
+  for (int i = 0; i < 200; ++i)
+    run.audio->PopShot();
+  float lowest = 2.0f, highest = 0.0f;
+  for (const engine::PlayedShot& shot : run.Shots()) {
+    EXPECT_EQ(shot.Clip, "Pop");
+    lowest = std::min(lowest, shot.Pitch);
+    highest = std::max(highest, shot.Pitch);
+  }
+  EXPECT_GE(lowest, 0.8f);
+  EXPECT_LE(highest, 1.2f);
+  EXPECT_LT(lowest, 0.85f) << "the pitch should spread over the whole range";
+  EXPECT_GT(highest, 1.15f);
+  EXPECT_NE(run.effects->Pitch(), 1.0f) << "the pitch stays where the last pop put it";
+
+  run.audio->Shot("Get");
+  EXPECT_EQ(run.Shots().back().Clip, "Get");
+  EXPECT_EQ(run.Shots().back().Pitch, 1.0f);
+}
+
+TEST(AudioManager, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
+  SoundRun run;
+  engine::Scene& s = run.game.GetScene();
+  engine::GameObject* extra = s.CreateObject("ExtraAudio");
+  extra->AddComponent<engine::AudioSource>();
+  extra->AddComponent<AudioManager>();
+  EXPECT_TRUE(extra->IsDestroyed());
+  EXPECT_EQ(AudioManager::Instance(), run.audio);
+  run.game.Frames(1);
+  EXPECT_EQ(s.Find("ExtraAudio"), nullptr);
+  run.audio->Shot("Win");
+  EXPECT_EQ(run.Shots().size(), 1u);
+}
+
+// The click is added once, at the first active frame, and survives the button being hidden
+// and shown again; a button without the component stays silent.
+TEST(ButtonSound, EveryClickOfItsButtonPlaysClickOnce) {
+  SoundRun run;
+  engine::Scene& s = run.game.GetScene();
+  engine::GameObject* object = s.CreateObject("Button");
+  object->AddComponent<engine::Image>();
+  auto* button = object->AddComponent<engine::Button>();
+  object->AddComponent<ButtonSound>();
+  auto* silent = s.CreateObject("Silent")->AddComponent<engine::Button>();
+  button->OnClick.Invoke();  // before its first frame: nothing yet
+  run.game.Frames(1);
+  button->OnClick.Invoke();
+  object->SetActive(false);
+  run.game.Frames(1);
+  object->SetActive(true);
+  run.game.Frames(1);
+  button->OnClick.Invoke();
+  silent->OnClick.Invoke();
+  ASSERT_EQ(run.Shots().size(), 2u);
+  for (const engine::PlayedShot& shot : run.Shots()) {
+    EXPECT_EQ(shot.Clip, "Click");
+    EXPECT_EQ(shot.Pitch, 1.0f);
+  }
+}
+
+}  // namespace
+}  // namespace toyswap
