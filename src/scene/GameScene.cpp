@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 
+#include "game/ads/AdsManager.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
@@ -45,6 +46,9 @@ void BuildManagers(SceneContext& ctx) {
   ctx.audio = audio->AddComponent<AudioManager>();
   engine::GameObject* music = ctx.scene.CreateObject("Music", audio);
   ctx.audio->Music = music->AddComponent<engine::AudioSource>();
+  // The ads manager has an object of its own: a duplicate destroys its object.
+  auto* ads = ctx.scene.CreateObject("AdsManager", managers)->AddComponent<AdsManager>();
+  ads->AdmobAndroidRewarded = ctx.settings.GetString("ads.unitId");
   ctx.world = ctx.scene.CreateObject("World");
 }
 
@@ -55,6 +59,7 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
   {
     engine::Scene::BuildScope build(scene);
     BuildManagers(ctx);
+    BuildSounds(ctx);
     ctx.price->Toys = catalogue.Toys;
     ctx.price->Pops = catalogue.Pops;
     ctx.price->ProfileKey = settings.GetString("profile.key");

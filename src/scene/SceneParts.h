@@ -8,6 +8,7 @@ namespace toyswap {
 struct SceneContext;
 
 void BuildManagers(SceneContext& ctx);     // GameScene.cpp: the singletons, the camera
+void BuildSounds(SceneContext& ctx);       // Sounds.cpp: the clips and the music
 void BuildEffects(SceneContext& ctx);      // Effects.cpp: stars burst, pop sparkle
 void BuildTradeTable(SceneContext& ctx);   // TradeTableScene.cpp: the table in the world
 void BuildTradeShelf(SceneContext& ctx);   // TradeShelfScene.cpp: GameCanvas, tabs, shelf
