@@ -1,7 +1,12 @@
-// The panels and pop-ups over the trade screen: the win panel, the lose panel and the
-// pop-up that says the coins do not suffice.
-#include "game/flow/GameManager.h"
+// The panels and pop-ups over the trade screen: the win panel with its multiplier bar and
+// the no-advertisement notice, the lose panel, and the pop-up that says the coins do not
+// suffice. Each panel is a canvas of its own, hidden until the screen director shows it;
+// the objects that a field refers to carry the field's name.
+#include <string>
+
 #include "game/flow/ViewManager.h"
+#include "game/panels/LosePanel.h"
+#include "game/panels/PopUp.h"
 #include "game/panels/WinPanel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -15,75 +20,207 @@
 namespace toyswap {
 namespace {
 
+using engine::Color;
+using engine::Vec2;
 using ui::Place;
 
-// A dimmed full-screen panel with a card in the middle; returns the card.
-engine::GameObject* PanelCard(SceneContext& ctx, engine::GameObject* canvas, const char* title,
-                              engine::Vec2 size) {
-  engine::GameObject* dim = ui::Stretch(ctx.scene, canvas, "Background");
-  dim->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x2e2433, 0.6f));
-  engine::Image* card = ui::Image(ctx.scene, canvas, "Card", ctx.Sprite("ui/card.svg"),
-                                  Place{{0.5f, 0.5f}, {0, 0}, size});
-  card->SetSliceBorders(48.0f);
-  ui::Label(ctx.scene, card->Object(), "TitleObject", title,
-            Place{{0.5f, 1}, {0, -110}, {size.x - 80, 140}}, 96.0f);
-  return card->Object();
+constexpr Color kInk = Color::Hex(0x4b2a5a);
+constexpr Color kWhite = Color::White();
+constexpr float kTitleSize = 84.0f;
+constexpr float kButtonSize = 56.0f;
+constexpr float kBodySize = 44.0f;
+constexpr float kZoneSize = 34.0f;
+
+// A call on a component of the scene, resolved when the button is pressed.
+template <class T, class F>
+engine::Action On(T* component, F call) {
+  return [ref = engine::Ref<T>(component), call] {
+    if (T* c = ref.Get()) call(*c);
+  };
+}
+
+void OnView(void (ViewManager::*call)()) {
+  if (ViewManager* v = ViewManager::Instance()) (v->*call)();
+}
+
+// The dim behind a panel or pop-up: a plum sheet whose alpha the panel fades to 0.7.
+engine::Image* Dim(SceneContext& ctx, engine::GameObject* canvas, const char* name) {
+  engine::GameObject* o = ui::Stretch(ctx.scene, canvas, name);
+  auto* dim = o->AddComponent<engine::Image>();
+  dim->SetSprite(ctx.Sprite("ui/dim.svg"));
+  dim->SetColor(Color{1, 1, 1, 0});
+  return dim;
+}
+
+engine::Text* Words(SceneContext& ctx, engine::GameObject* parent, const char* name,
+                    std::string text, const Place& place, float size, Color colour = kWhite) {
+  engine::Text* t = ui::Label(ctx.scene, parent, name, std::move(text), place, size, colour);
+  t->SetBold(true);
+  return t;
+}
+
+// The title ribbon with its words on its middle.
+engine::GameObject* Title(SceneContext& ctx, engine::GameObject* parent, const char* sprite,
+                          const char* words, float y) {
+  engine::Image* ribbon = ui::Image(ctx.scene, parent, "TitleObject", ctx.Sprite(sprite),
+                                    Place{{0.5f, 0.5f}, {0, y}, {960, 260}});
+  ribbon->SetRaycastTarget(false);
+  Words(ctx, ribbon->Object(), "TitleText", words, Place{{0.5f, 0.5f}, {0, 6}, {640, 130}},
+        kTitleSize);
+  return ribbon->Object();
+}
+
+engine::GameObject* Picture(SceneContext& ctx, engine::GameObject* parent, const char* sprite,
+                            float y) {
+  engine::Image* picture = ui::Image(ctx.scene, parent, "EmojiObject", ctx.Sprite(sprite),
+                                     Place{{0.5f, 0.5f}, {0, y}, {420, 420}});
+  picture->SetRaycastTarget(false);
+  return picture->Object();
+}
+
+// The multiplier bar (720 x 120, one pixel per unit of the arrow's x) with its zone labels
+// and the arrow under it, which the panel sweeps from -333 to 330.
+engine::GameObject* MultiplierBar(SceneContext& ctx, engine::GameObject* parent, WinPanel& panel,
+                                  float y) {
+  engine::Image* bar =
+      ui::Image(ctx.scene, parent, "MultiplierBar", ctx.Sprite("panels/multiplier_bar.svg"),
+                Place{{0.5f, 0.5f}, {0, y}, {720, 120}});
+  bar->SetRaycastTarget(false);
+  struct Zone {
+    const char* name;
+    const char* words;
+    float x;
+  };
+  const Zone zones[] = {{"ZoneLeft1", "x1", -244},
+                        {"ZoneLeft2", "x2", -104},
+                        {"Zone3", "x3", 0},
+                        {"ZoneRight2", "x2", 104},
+                        {"ZoneRight1", "x1", 244}};
+  for (const Zone& z : zones)
+    Words(ctx, bar->Object(), z.name, z.words, Place{{0.5f, 0.5f}, {z.x, 0}, {120, 60}}, kZoneSize);
+  engine::Image* arrow =
+      ui::Image(ctx.scene, bar->Object(), "Arrow", ctx.Sprite("panels/arrow.svg"),
+                Place{{0.5f, 0.5f}, {WinPanel::kArrowFrom, WinPanel::kArrowY}, {90, 110}});
+  arrow->SetRaycastTarget(false);
+  panel.Arrow = arrow->Object();
+  return bar->Object();
+}
+
+void BuildWinPanel(SceneContext& ctx) {
+  engine::Scene& s = ctx.scene;
+  engine::GameObject* canvas = ui::Canvas(s, "WinPanel", layers::kPanels);
+  canvas->SetActive(false);
+  ctx.view->WinPanel = canvas;
+  auto* panel = canvas->AddComponent<WinPanel>();
+  panel->Background = Dim(ctx, canvas, "Background");
+
+  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_win.svg", "YOU WIN!", 660);
+  panel->EmojiObject = Picture(ctx, canvas, "panels/win_picture.svg", 330);
+  // Off to the pop game, with the winnings claimed plainly on the way.
+  panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
+                                  Place{{0.5f, 0.5f}, {330, 250}, {140, 140}},
+                                  On(panel,
+                                     [](WinPanel& p) {
+                                       p.Claim();
+                                       OnView(&ViewManager::StartPopGame);
+                                     }))
+                           ->Object();
+
+  engine::Image* earned =
+      ui::Image(s, canvas, "EanedBarObject", ctx.Sprite("panels/earned_bar.svg"),
+                Place{{0.5f, 0.5f}, {0, 40}, {640, 140}});
+  earned->SetRaycastTarget(false);
+  panel->EanedBarObject = earned->Object();
+  panel->EarnedText = Words(ctx, earned->Object(), "EarnedText", "Earned: 0",
+                            Place{{0.5f, 0.5f}, {70, 0}, {440, 100}}, kButtonSize, kInk);
+
+  panel->MultiplierBar = MultiplierBar(ctx, canvas, *panel, -160);
+
+  engine::Button* ad = ui::Button(s, canvas, "AdButtonObject", ctx.Sprite("panels/btn_ad.svg"),
+                                  Place{{0.5f, 0.5f}, {0, -380}, {600, 180}},
+                                  On(panel, [](WinPanel& p) { p.WatchAdd(); }));
+  panel->AdButtonObject = ad->Object();
+  panel->AdTextBtn = Words(ctx, ad->Object(), "AdTextBtn", "Claim 0",
+                           Place{{0.5f, 0.5f}, {70, 20}, {400, 100}}, kButtonSize);
+
+  // The plain claim comes last, after a pause: LoseBtn is its place on the panel.
+  engine::GameObject* last =
+      ui::Node(s, canvas, "LoseBtn", Place{{0.5f, 0.5f}, {0, -600}, {520, 160}});
+  panel->LoseBtn = last;
+  engine::Button* claim = ui::Button(s, last, "ClaimButton", ctx.Sprite("panels/btn_claim.svg"),
+                                     Place{{0.5f, 0.5f}, {0, 0}, {520, 160}},
+                                     On(panel, [](WinPanel& p) { p.Claim(); }));
+  Words(ctx, claim->Object(), "Label", "Claim", Place{{0.5f, 0.5f}, {60, 18}, {300, 100}},
+        kButtonSize);
+
+  // Over everything else of the panel, at rest at scale 0 until a press finds no ad.
+  engine::Image* notice = ui::Image(s, canvas, "AdsNotready", ctx.Sprite("panels/notice_no_ad.svg"),
+                                    Place{{0.5f, 0.5f}, {0, -160}, {640, 240}});
+  notice->SetRaycastTarget(false);
+  Words(ctx, notice->Object(), "Message", "No video right now. Try again soon!",
+        Place{{0.5f, 0.5f}, {80, 0}, {400, 160}}, kBodySize);
+  notice->Object()->SetLocalScale({0, 0, 0});
+  panel->AdsNotready = notice->Object();
+}
+
+void BuildLosePanel(SceneContext& ctx) {
+  engine::Scene& s = ctx.scene;
+  engine::GameObject* canvas = ui::Canvas(s, "LosePanel", layers::kPanels);
+  canvas->SetActive(false);
+  ctx.view->LosePanel = canvas;
+  auto* panel = canvas->AddComponent<LosePanel>();
+  panel->Background = Dim(ctx, canvas, "Background");
+  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_lose.svg", "NO DEAL!", 560);
+  panel->EmojiObject = Picture(ctx, canvas, "panels/lose_picture.svg", 180);
+  panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
+                                  Place{{0.5f, 0.5f}, {330, 100}, {140, 140}},
+                                  On(panel,
+                                     [](LosePanel& p) {
+                                       p.Lose();
+                                       OnView(&ViewManager::StartPopGame);
+                                     }))
+                           ->Object();
+  Words(ctx, canvas, "Message", "Your toys are back on your shelf.",
+        Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
+  engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
+                                     Place{{0.5f, 0.5f}, {0, -330}, {560, 170}},
+                                     On(panel, [](LosePanel& p) { p.Lose(); }));
+  Words(ctx, again->Object(), "Label", "Try again", Place{{0.5f, 0.5f}, {65, 19}, {360, 100}},
+        kButtonSize);
+  panel->LoseBtn = again->Object();
+}
+
+void BuildNoCoinsPopUp(SceneContext& ctx) {
+  engine::Scene& s = ctx.scene;
+  engine::GameObject* canvas = ui::Canvas(s, "PopUpNoCoins", layers::kPopUps);
+  canvas->SetActive(false);
+  ctx.view->PopUpNoCoins = canvas;
+  auto* popUp = canvas->AddComponent<PopUp>();
+  popUp->BackgroundImage = Dim(ctx, canvas, "BackgroundImage");
+  // The card is 860 x 760; its header spans y 16 to 216 from the top, the words 330 to 560,
+  // the button 580 to 700.
+  engine::Image* card =
+      ui::Image(s, canvas, "PopUpContainer", ctx.Sprite("panels/nocoins_card.svg"),
+                Place{{0.5f, 0.5f}, {0, 0}, {860, 760}});
+  popUp->PopUpContainer = card->Object();
+  Words(ctx, card->Object(), "Title", "Not enough coins", Place{{0.5f, 0.5f}, {0, 264}, {780, 120}},
+        64.0f);
+  Words(ctx, card->Object(), "Message", "Trade toys to earn more coins!",
+        Place{{0.5f, 0.5f}, {0, -65}, {740, 200}}, kBodySize, kInk);
+  engine::Button* close = ui::Button(
+      s, card->Object(), "CloseButton", ctx.Sprite("ui/btn_orange.svg"),
+      Place{{0.5f, 0.5f}, {0, -260}, {420, 120}}, On(popUp, [](PopUp& p) { p.CloseContainer(); }));
+  close->Object()->GetComponent<engine::Image>()->SetSliceBorders(
+      engine::SliceBorders{.left = 64.0f, .bottom = 64.0f, .right = 64.0f, .top = 60.0f});
+  Words(ctx, close->Object(), "Label", "OK", Place{{0.5f, 0.5f}, {0, 8}, {300, 90}}, kButtonSize);
 }
 
 }  // namespace
 
 void BuildPanels(SceneContext& ctx) {
-  engine::Scene& s = ctx.scene;
-  ViewManager& view = *ctx.view;
-
-  engine::GameObject* win = ui::Canvas(s, "WinPanel", layers::kPanels);
-  win->SetActive(false);
-  view.WinPanel = win;
-  auto* winPanel = win->AddComponent<WinPanel>();
-  engine::GameObject* winCard = PanelCard(ctx, win, "You traded!", {920, 1200});
-  winPanel->EarnedText = ui::Label(s, winCard, "EarnedText", "Earned: 0",
-                                   Place{{0.5f, 0.5f}, {0, 150}, {760, 120}}, 72.0f);
-  const engine::Ref<WinPanel> winRef(winPanel);
-  ui::Button(
-      s, winCard, "ClaimButton", ctx.Sprite("ui/button_green.svg"),
-      Place{{0.5f, 0}, {0, 160}, {620, 160}},
-      [winRef] {
-        // The plain claim: pay, reset the table, close the panel.
-        WinPanel* p = winRef.Get();
-        if (!p) return;
-        if (GameManager* gm = GameManager::Instance()) gm->Reset();
-        p->Object()->SetActive(false);
-      },
-      "Claim", 72.0f);
-
-  engine::GameObject* lose = ui::Canvas(s, "LosePanel", layers::kPanels);
-  lose->SetActive(false);
-  view.LosePanel = lose;
-  engine::GameObject* loseCard = PanelCard(ctx, lose, "No deal!", {920, 1000});
-  const engine::Ref<engine::GameObject> loseRef(lose);
-  ui::Button(
-      s, loseCard, "LoseBtn", ctx.Sprite("ui/button_blue.svg"),
-      Place{{0.5f, 0}, {0, 160}, {620, 160}},
-      [loseRef] {
-        if (GameManager* gm = GameManager::Instance()) gm->OnResetGame.Invoke();
-        if (engine::GameObject* p = loseRef.Get()) p->SetActive(false);
-      },
-      "Try again", 72.0f);
-
-  engine::GameObject* noCoins = ui::Canvas(s, "PopUpNoCoins", layers::kPopUps);
-  noCoins->SetActive(false);
-  view.PopUpNoCoins = noCoins;
-  engine::GameObject* noCoinsCard = PanelCard(ctx, noCoins, "Not enough coins", {900, 800});
-  ui::Label(s, noCoinsCard, "Message", "Trade toys to earn more coins!",
-            Place{{0.5f, 0.5f}, {0, 20}, {760, 200}}, 56.0f);
-  const engine::Ref<engine::GameObject> noCoinsRef(noCoins);
-  ui::Button(
-      s, noCoinsCard, "CloseButton", ctx.Sprite("ui/button_blue.svg"),
-      Place{{0.5f, 0}, {0, 130}, {520, 150}},
-      [noCoinsRef] {
-        if (engine::GameObject* p = noCoinsRef.Get()) p->SetActive(false);
-      },
-      "OK", 72.0f);
+  BuildWinPanel(ctx);
+  BuildLosePanel(ctx);
+  BuildNoCoinsPopUp(ctx);
 }
 
 }  // namespace toyswap

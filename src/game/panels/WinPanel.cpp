@@ -1,14 +1,143 @@
 #include "game/panels/WinPanel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "game/ads/AdsManager.h"
+#include "game/economy/PriceManager.h"
+#include "game/flow/GameManager.h"
+#include "game/fx/AudioManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiTweens.h"
 
 namespace toyswap {
+namespace {
+
+constexpr engine::Vec3 kShown{1.0f, 1.0f, 1.0f};
+constexpr engine::Vec3 kHidden{0.0f, 0.0f, 0.0f};
+
+// Winnings times the factor, kept inside what the wallet can hold.
+std::int32_t Times(std::int32_t win, int factor) {
+  const std::int64_t product = static_cast<std::int64_t>(win) * factor;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      product, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+void ScaleNow(const engine::Ref<engine::GameObject>& piece, engine::Vec3 scale) {
+  if (engine::GameObject* o = piece.Get()) o->SetLocalScale(scale);
+}
+
+engine::Tween ScaleIn(const engine::Ref<engine::GameObject>& piece, float seconds) {
+  return engine::TweenScale(piece.Get(), kShown, seconds);
+}
+
+}  // namespace
+
+int WinPanel::FactorAt(float arrowX) {
+  const float distance = std::abs(arrowX);
+  if (distance < 69.0f) return 3;
+  if (distance > 69.0f && distance <= 138.0f) return 2;
+  return 1;  // exactly 69, beyond 138 (and a position that is not a number)
+}
 
 void WinPanel::SetWinnings(std::int32_t amount) {
   win = amount;
   if (engine::Text* t = EarnedText.Get()) t->SetText("Earned: " + std::to_string(amount));
+}
+
+float WinPanel::ArrowX() const {
+  const engine::GameObject* arrow = Arrow.Get();
+  return arrow ? arrow->LocalPosition().x : 0.0f;
+}
+
+void WinPanel::ResetEverything() {
+  if (engine::Image* bg = Background.Get()) engine::TweenFade(bg, 0.0f, 0.0f);
+  for (const auto* piece : {&EanedBarObject, &AdButtonObject, &MultiplierBar, &LoseBtn,
+                            &TitleObject, &EmojiObject, &PopItButton}) {
+    ScaleNow(*piece, kHidden);
+  }
+}
+
+void WinPanel::OnActivated() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Win");
+  WinSequence.Kill();
+  ResetEverything();
+  // The fade runs beside the show, not in it; it starts from the 0 that the reset's
+  // tween writes in the same update, just before it.
+  if (engine::Image* bg = Background.Get()) engine::TweenFade(bg, 0.7f, 0.4f);
+
+  WinSequence = engine::Sequence::Create(GetScene());
+  WinSequence.BindTo(this)
+      .Append(ScaleIn(TitleObject, 0.1f))
+      .Append(ScaleIn(EmojiObject, 0.2f))
+      .Join(ScaleIn(PopItButton, 0.2f))
+      .Append(ScaleIn(EanedBarObject, 0.2f))
+      .Append(ScaleIn(MultiplierBar, 0.2f))
+      .Append(ScaleIn(AdButtonObject, 0.2f))
+      .AppendInterval(0.7f)
+      .Append(ScaleIn(LoseBtn, 0.2f))
+      .Play();
+
+  ArrowSequence.Kill();
+  if (engine::GameObject* arrow = Arrow.Get()) {
+    arrow->SetLocalPosition({kArrowFrom, kArrowY, 0.0f});
+    ArrowSequence = engine::Sequence::Create(GetScene());
+    ArrowSequence.BindTo(this)
+        .Append(
+            engine::TweenLocalMoveX(arrow, kArrowTo, kSweepSeconds).SetEase(engine::Ease::Linear))
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .Play();
+  }
+}
+
+void WinPanel::OnFrame(float /*dt*/) {
+  if (engine::Text* label = AdTextBtn.Get()) {
+    label->SetText("Claim " + std::to_string(Times(win, FactorAt(ArrowX()))));
+  }
+}
+
+void WinPanel::WatchAdd() {
+  const int factor = FactorAt(ArrowX());
+  // The reward may come frames later (after the advertisement), on the main thread; the
+  // panel is looked up again then.
+  const engine::Ref<WinPanel> self(this);
+  engine::Action reward = [self, factor] {
+    if (WinPanel* panel = self.Get()) panel->PayReward(factor);
+  };
+  AdsManager* ads = AdsManager::Instance();
+  if (!ads || !ads->WatchRewardedinterstitial(std::move(reward))) ShowAdNotReady();
+}
+
+void WinPanel::PayReward(int factor) {
+  if (PriceManager* price = PriceManager::Instance()) price->AddCoins(Times(win, factor));
+  if (GameManager* game = GameManager::Instance()) game->Reset();
+  ArrowSequence.Kill();
+  Object()->SetActive(false);
+}
+
+void WinPanel::Claim() {
+  if (GameManager* game = GameManager::Instance()) game->Reset();
+  if (PriceManager* price = PriceManager::Instance()) price->AddCoins(win);
+  Object()->SetActive(false);
+}
+
+void WinPanel::ShowAdNotReady() {
+  engine::GameObject* notice = AdsNotready.Get();
+  if (!notice) return;
+  // Not kept: a second press starts a second pop on the same notice.
+  engine::Sequence::Create(GetScene())
+      .Append(engine::TweenScale(notice, kHidden, 0.0f))
+      .Append(engine::TweenScale(notice, kShown, 0.3f))
+      .AppendInterval(0.6f)
+      .Append(engine::TweenScale(notice, kHidden, 0.3f))
+      .Play();
 }
 
 }  // namespace toyswap
