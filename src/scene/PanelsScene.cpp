@@ -157,7 +157,7 @@ void BuildWinPanel(SceneContext& ctx) {
   engine::Image* notice = ui::Image(s, canvas, "AdsNotready", ctx.Sprite("panels/notice_no_ad.svg"),
                                     Place{{0.5f, 0.5f}, {0, -160}, {640, 240}});
   notice->SetRaycastTarget(false);
-  Words(ctx, notice->Object(), "Message", "No video right now. Try again soon!",
+  Words(ctx, notice->Object(), "Message", "No video now,\ntry again soon!",
         Place{{0.5f, 0.5f}, {80, 0}, {400, 160}}, kBodySize);
   notice->Object()->SetLocalScale({0, 0, 0});
   panel->AdsNotready = notice->Object();
@@ -197,14 +197,15 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
   ctx.view->PopUpNoCoins = canvas;
   auto* popUp = canvas->AddComponent<PopUp>();
   popUp->BackgroundImage = Dim(ctx, canvas, "BackgroundImage");
-  // The card is 860 x 760; its header spans y 16 to 216 from the top, the words 330 to 560,
-  // the button 580 to 700.
+  // The card is 860 x 760: the header spans y 16 to 216 from the top, with the purse
+  // reaching up into it from y 86, so the title sits above the purse; the words go from 330
+  // to 560 and the button from 580 to 700.
   engine::Image* card =
       ui::Image(s, canvas, "PopUpContainer", ctx.Sprite("panels/nocoins_card.svg"),
                 Place{{0.5f, 0.5f}, {0, 0}, {860, 760}});
   popUp->PopUpContainer = card->Object();
-  Words(ctx, card->Object(), "Title", "Not enough coins", Place{{0.5f, 0.5f}, {0, 264}, {780, 120}},
-        64.0f);
+  Words(ctx, card->Object(), "Title", "Not enough coins", Place{{0.5f, 0.5f}, {0, 328}, {780, 70}},
+        52.0f);
   Words(ctx, card->Object(), "Message", "Trade toys to earn more coins!",
         Place{{0.5f, 0.5f}, {0, -65}, {740, 200}}, kBodySize, kInk);
   engine::Button* close = ui::Button(
@@ -212,7 +213,7 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
       Place{{0.5f, 0.5f}, {0, -260}, {420, 120}}, On(popUp, [](PopUp& p) { p.CloseContainer(); }));
   close->Object()->GetComponent<engine::Image>()->SetSliceBorders(
       engine::SliceBorders{.left = 64.0f, .bottom = 64.0f, .right = 64.0f, .top = 60.0f});
-  Words(ctx, close->Object(), "Label", "OK", Place{{0.5f, 0.5f}, {0, 8}, {300, 90}}, kButtonSize);
+  Words(ctx, close->Object(), "Label", "OK", Place{{0.5f, 0.5f}, {0, 12}, {300, 90}}, kButtonSize);
 }
 
 }  // namespace
