@@ -27,8 +27,8 @@ void BuildEffects(SceneContext& ctx) {
   // sparkles ride out on it, all fading; the copy removes itself when it has played.
   const engine::SpriteHandle ring = ctx.Sprite("fx/pop_ring.svg");
   const engine::SpriteHandle sparkle = ctx.Sprite("fx/sparkle.svg");
-  ctx.game->ParticleThing =
-      engine::Template("ParticleThing", [ring, sparkle](engine::Scene& s, engine::GameObject* parent) {
+  ctx.game->ParticleThing = engine::Template(
+      "ParticleThing", [ring, sparkle](engine::Scene& s, engine::GameObject* parent) {
         engine::GameObject* o = s.CreateObject("ParticleThing", parent);
         o->SetLocalScale({0.4f, 0.4f, 1.0f});
         auto* sprite = o->AddComponent<engine::SpriteRenderer>();
@@ -36,8 +36,8 @@ void BuildEffects(SceneContext& ctx) {
         sprite->SetSize({0.52f, 0.52f});
         sprite->SetColor(engine::Color::Hex(0xfff4fb));
         sprite->SetSortingOrder(30000);
-        constexpr engine::Vec3 kSparkles[] = {{0.34f, 0.2f, 0}, {-0.3f, 0.26f, 0},
-                                              {-0.24f, -0.3f, 0}, {0.28f, -0.26f, 0}};
+        constexpr engine::Vec3 kSparkles[] = {
+            {0.34f, 0.2f, 0}, {-0.3f, 0.26f, 0}, {-0.24f, -0.3f, 0}, {0.28f, -0.26f, 0}};
         constexpr unsigned kColours[] = {0xffe066, 0xff8fc8, 0x9be7ff, 0xffffff};
         for (int i = 0; i < 4; ++i) {
           engine::GameObject* spark = s.CreateObject("Sparkle", o);

@@ -1,0 +1,55 @@
+#include "game/pop/PopContainer.h"
+
+#include "game/pop/Popit.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenEngine.h"
+
+namespace toyswap {
+namespace {
+// The one direct child that is no bubble is not counted.
+std::int32_t BubbleCount(const engine::GameObject& board) {
+  return static_cast<std::int32_t>(board.ChildCount()) - 1;
+}
+}  // namespace
+
+void PopContainer::OnCreated() {
+  PopsCount = BubbleCount(*Object());
+}
+
+void PopContainer::PoppedOne() {
+  --PopsCount;
+  if (PopsCount <= 0) RotateAndResetPop();
+}
+
+void PopContainer::RotateAndResetPop() {
+  engine::GameObject* board = Object();
+  const float x0 = board->LocalScale().x;
+  // A turn that is still running (a board whose count is short pops on during it) stops
+  // where it is; the new one turns from there.
+  turn_.Kill();
+  const engine::Ref<PopContainer> self(this);
+  turn_ = engine::Sequence::Create(GetScene());
+  turn_.AppendInterval(kTurnWait)
+      .Append(engine::TweenScaleX(board, 0.0f, kTurnHalf).OnComplete([self] {
+        if (PopContainer* c = self.Get()) c->ResetAllChildren();
+      }))
+      .Append(engine::TweenScaleX(board, -x0, kTurnHalf));
+  if (engine::GameObject* shadow = Shadow.Get()) {
+    turn_.Join(
+        engine::TweenLocalMoveX(shadow, -shadow->LocalPosition().x, kTurnHalf).SetSnapping(false));
+  }
+  turn_.BindTo(engine::Ref<engine::SceneEntity>(this)).Play();
+}
+
+void PopContainer::ResetAllChildren() {
+  engine::GameObject* board = Object();
+  PopsCount = BubbleCount(*board);
+  // Reset touches only the bubble's own fields and sprite, never the child list.
+  for (engine::GameObject* child : board->Children()) {
+    if (Popit* bubble = child->GetComponent<Popit>()) bubble->Reset();
+  }
+}
+
+}  // namespace toyswap

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/input/PointerEvents.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace toyswap {
+
+class PopContainer;
+
+// One bubble of a pop board: a direct child of the board's root, with its own sprite and
+// its own circular hit area. A press on it pops it; so does the pointer sliding onto it
+// while held down. A popped bubble is white until the board turns over and resets it.
+class Popit : public engine::Component,
+              public engine::IPointerEnterHandler,
+              public engine::IPointerDownHandler {
+ public:
+  // The primary pointer is held, as this bubble saw it at its last frame step.
+  bool ShouldPop = false;
+  bool AlreadyPopped = false;
+  engine::Ref<PopContainer> MyContainer;           // the board on the parent object
+  engine::Ref<engine::SpriteRenderer> MyRenderer;  // the bubble's own sprite
+
+  void PopMe();
+  void Reset();
+
+  void OnPointerEnter(const engine::PointerEvent& e) override;
+  void OnPointerDown(const engine::PointerEvent& e) override;
+
+ protected:
+  void OnCreated() override;
+  void OnFrame(float dt) override;
+};
+
+}  // namespace toyswap
