@@ -3,6 +3,7 @@
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
+#include "game/pop/PopDump.h"
 #include "game/shelf/TradableBtn.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -111,6 +112,7 @@ Json DumpState(engine::Scene& scene) {
     }
   }
   out["shelf"] = std::move(shelf);
+  out["pop"] = PopDump(scene);
   Json store = Json::object();
   if (const engine::KeyValueStore* kv = scene.Find<engine::KeyValueStore>()) {
     for (const std::string& key : kv->Keys())

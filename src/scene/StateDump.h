@@ -11,7 +11,7 @@ class Scene;
 namespace toyswap {
 
 // The game's state as one JSON object, for scripted play and whole-game tests: screen,
-// coins, owned, table, scores, canAct, tableLocked, slider, active, shelf, store.
+// coins, owned, table, scores, canAct, tableLocked, slider, active, shelf, pop, store.
 nlohmann::ordered_json DumpState(engine::Scene& scene);
 
 // One object: name, active (in the hierarchy), position (world), local, scale, rotation,
