@@ -32,12 +32,16 @@ struct Options {
   std::string script;  // headless: a file, or "-" for standard input
   int width = 1080;    // headless: the frame's size (--screen WxH)
   int height = 1920;
+  // headless: play through SDL's audio device (SDL_AUDIODRIVER=disk records it), paced to
+  // game time, instead of the silent recording sink
+  bool audioDevice = false;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr,
                "toyswap: %s\n"
-               "usage: toyswap [--headless [--script FILE|-] [--screen WxH]] [--data-dir DIR] "
+               "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--audio-device]] "
+               "[--data-dir DIR] "
                "[--seed N] [--set key=value]...\n",
                why.c_str());
   std::exit(2);
@@ -64,6 +68,8 @@ Options Parse(int argc, char** argv) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--audio-device") {
+      o.audioDevice = true;
     } else if (a == "--data-dir") {
       o.dataDir = value();
     } else if (a == "--seed") {
@@ -87,6 +93,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
+  if (o.audioDevice && !o.headless) Usage("--audio-device needs --headless");
   return o;
 }
 
@@ -103,6 +110,11 @@ int RunHeadless(const Options& o) {
   boot.backend = toyswap::BootOptions::Backend::Headless;
   boot.headlessWidth = o.width;
   boot.headlessHeight = o.height;
+  if (o.audioDevice) {
+    auto device = std::make_unique<engine::SdlAudioBackend>();
+    device->SetPacedToGameTime(true);
+    boot.audio = std::move(device);
+  }
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
   if (!booted.scene) {
     std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());

@@ -16,6 +16,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 void SdlAudioBackend::Start(Mixer& mixer) {
   Stop();
   mixer_ = &mixer;
+  pacedFrames_ = -1.0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("audio: no audio device (") + SDL_GetError() +
                  "); the game runs silent");
@@ -60,7 +61,15 @@ void SdlAudioBackend::Stop() {
 }
 
 void SdlAudioBackend::Step(float dt) {
-  if (device_ == 0 && mixer_) silent_.Pull(*mixer_, dt);
+  if (!mixer_) return;
+  if (device_ == 0) {
+    silent_.Pull(*mixer_, dt);
+    return;
+  }
+  if (!paced_ || !(dt > 0.0f)) return;
+  if (pacedFrames_ < 0.0) pacedFrames_ = static_cast<double>(mixer_->FramesMixed());
+  pacedFrames_ += static_cast<double>(dt) * mixer_->SampleRate();
+  WaitForFrames(static_cast<std::uint64_t>(pacedFrames_), std::chrono::seconds(1));
 }
 
 void SdlAudioBackend::Pull(void* self, unsigned char* stream, int bytes) {

@@ -32,6 +32,10 @@ class SdlAudioBackend final : public AudioBackend {
   void Step(float dt) override;
 
   bool HasDevice() const { return device_ != 0; }
+  // Headless runs step game time far faster than a device plays. Paced, each Step waits
+  // (up to a second) until the device has pulled as much sound as game time has advanced,
+  // so that a run through the "disk" driver records every sound where the game played it.
+  void SetPacedToGameTime(bool paced) { paced_ = paced; }
   // Waits until the device has pulled `frames` frames since it opened, or the timeout
   // passes (false). For tests and for recording a sound through the disk driver.
   bool WaitForFrames(std::uint64_t frames, std::chrono::milliseconds timeout);
@@ -43,6 +47,8 @@ class SdlAudioBackend final : public AudioBackend {
   std::uint32_t device_ = 0;
   bool subsystemUp_ = false;
   GameTimePull silent_;
+  bool paced_ = false;
+  double pacedFrames_ = -1.0;  // the device's frames that game time has asked for so far
   // Waiting for the device's progress: the device's thread takes the mutex only while
   // somebody waits.
   std::mutex waitMutex_;
