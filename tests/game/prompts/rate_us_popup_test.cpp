@@ -1,0 +1,188 @@
+// The rating prompt: what each rating stores and opens, when the prompt goes away, the
+// feedback form's two ways out, and a close that only hides.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/prompts/RateUsPopUp.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/system/OpenAddress.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "support/HeadlessGame.h"
+
+namespace toyswap {
+namespace {
+
+constexpr const char* kLink = "market://details?id=com.example.toyswap";
+
+// The prompt as the scene builds it: inactive until something opens it, its form hidden
+// at scale 0.
+struct PromptScene {
+  PromptScene() {
+    engine::Scene& s = game.GetScene();
+    auto ownedStore = std::make_unique<engine::MemoryStore>();
+    store = ownedStore.get();
+    s.Provide<engine::KeyValueStore>(std::move(ownedStore));
+    auto ownedOpener = std::make_unique<engine::RecordingAddressOpener>("market");
+    opener = ownedOpener.get();
+    s.Provide<engine::AddressOpener>(std::move(ownedOpener));
+    engine::Scene::BuildScope build(s);
+    root = s.CreateObject("RateUsCanvas");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    prompt = root->AddComponent<RateUsPopUp>();
+    prompt->RatingLink = kLink;
+    engine::GameObject* dim = s.CreateObject("Background", root);
+    dim->AddComponent<engine::RectTransform>();
+    background = dim->AddComponent<engine::Image>();
+    panel = s.CreateObject("ThePopUp", root);
+    panel->AddComponent<engine::RectTransform>();
+    form = s.CreateObject("Feedback", root);
+    form->AddComponent<engine::RectTransform>();
+    form->SetLocalScale({0, 0, 0});
+    form->SetActive(false);
+    prompt->ThePopUp = panel;
+    prompt->Feedback = form;
+    prompt->Background = background;
+    root->SetActive(false);
+    ref = root;
+  }
+  // Opens the prompt the way the menu does, and lets the opening end.
+  void Open() {
+    root->SetActive(true);
+    game.Wait(0.5);
+  }
+  bool Alive() const { return ref.Get() != nullptr; }
+  bool Answered() const { return store->CopyOfFlushed()->GetInt("SpecialRate") == 1; }
+
+  testing_support::HeadlessGame game;
+  engine::MemoryStore* store = nullptr;
+  engine::RecordingAddressOpener* opener = nullptr;
+  engine::GameObject* root = nullptr;
+  RateUsPopUp* prompt = nullptr;
+  engine::Image* background = nullptr;
+  engine::GameObject* panel = nullptr;
+  engine::GameObject* form = nullptr;
+  engine::Ref<engine::GameObject> ref;
+};
+
+constexpr engine::Vec3 kShown{1, 1, 1};
+constexpr engine::Vec3 kHidden{0, 0, 0};
+
+TEST(RateUsPopUp, OpensWithTheDimAndThePanel) {
+  PromptScene p;
+  p.panel->SetActive(false);  // as a close that only hides leaves it
+  p.root->SetActive(true);
+  p.game.Frames(1);
+  EXPECT_TRUE(p.panel->ActiveSelf());
+  EXPECT_TRUE(p.background->Object()->ActiveSelf());
+  EXPECT_GT(p.background->Alpha(), 0.0f);  // fading in from 0...
+  EXPECT_LT(p.background->Alpha(), 0.1f);
+  EXPECT_LT(p.panel->LocalScale().x, 0.2f);  // ...and growing from 0
+  p.game.Wait(0.4);
+  EXPECT_FLOAT_EQ(p.background->Alpha(), 0.5f);
+  EXPECT_EQ(p.panel->LocalScale(), kShown);
+}
+
+TEST(RateUsPopUp, RatingsStoreOpenAndCloseAsTheirStarsSay) {
+  struct Case {
+    int stars;
+    bool answered;
+    std::vector<std::string> opened;
+    bool destroyed;  // 0.4 s later
+  };
+  const Case cases[] = {{1, false, {}, false},
+                        {3, false, {}, false},
+                        {4, true, {kLink}, true},
+                        {5, true, {kLink}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stars);
+    PromptScene p;
+    p.Open();
+    p.prompt->RateUSWith(c.stars);
+    EXPECT_EQ(p.Answered(), c.answered);
+    EXPECT_EQ(p.opener->Opened(), c.opened);
+    p.game.Frames(23);
+    EXPECT_TRUE(p.Alive());
+    p.game.Frames(1);  // the closing (or the switch to the form) takes 0.4 s
+    EXPECT_EQ(p.Alive(), !c.destroyed);
+    if (!c.destroyed) {
+      // The form has taken the panel's place over the dimmed background.
+      EXPECT_TRUE(p.form->ActiveInHierarchy());
+      EXPECT_EQ(p.form->LocalScale(), kShown);
+      EXPECT_EQ(p.panel->LocalScale(), kHidden);
+      EXPECT_FLOAT_EQ(p.background->Alpha(), 0.5f);
+    }
+  }
+}
+
+TEST(RateUsPopUp, TheFeedbackFormsTwoWaysOut) {
+  struct Case {
+    const char* way;
+    bool send;
+    bool answered;
+  };
+  for (const Case& c : {Case{"send", true, true}, Case{"close", false, false}}) {
+    SCOPED_TRACE(c.way);
+    PromptScene p;
+    p.Open();
+    p.prompt->RateUSWith(2);
+    p.game.Wait(0.5);
+    if (c.send) {
+      p.prompt->SendFeedback();
+    } else {
+      p.prompt->OpenCloseGiveUsFeedback(false);
+    }
+    EXPECT_EQ(p.Answered(), c.answered);
+    p.game.Frames(23);
+    ASSERT_TRUE(p.Alive());
+    EXPECT_GT(p.form->LocalScale().x, 0.0f);
+    EXPECT_LT(p.background->Alpha(), 0.05f);
+    p.game.Frames(1);
+    EXPECT_FALSE(p.Alive());
+    EXPECT_TRUE(p.opener->Opened().empty());
+    EXPECT_EQ(p.store->HasKey("SpecialRate"), c.answered);
+  }
+}
+
+TEST(RateUsPopUp, AClosingThatOnlyHidesCanBeOpenedAgain) {
+  PromptScene p;
+  p.ref = p.root;
+  p.Open();
+  p.prompt->HidePopUp(false);
+  p.game.Wait(0.45);
+  ASSERT_TRUE(p.Alive());
+  EXPECT_TRUE(p.root->ActiveSelf());
+  EXPECT_FALSE(p.panel->ActiveSelf());
+  EXPECT_FALSE(p.background->Object()->ActiveSelf());
+  EXPECT_FALSE(p.store->HasKey("SpecialRate"));
+  p.prompt->ShowPopUp();
+  p.game.Wait(0.45);
+  EXPECT_TRUE(p.panel->ActiveSelf());
+  EXPECT_EQ(p.panel->LocalScale(), kShown);
+  EXPECT_FLOAT_EQ(p.background->Alpha(), 0.5f);
+}
+
+TEST(RateUsPopUp, OnItsWayOutForGoodItTakesNoMoreAnswers) {
+  PromptScene p;
+  p.ref = p.root;
+  p.Open();
+  p.prompt->RateUSWith(5);
+  p.game.Frames(6);
+  p.prompt->RateUSWith(5);     // a second tap on the star
+  p.prompt->HidePopUp(false);  // the close button, too late
+  p.prompt->OpenCloseGiveUsFeedback(true);
+  EXPECT_EQ(p.opener->Opened().size(), 1u);
+  p.game.Frames(18);  // still 0.4 s after the first tap
+  EXPECT_FALSE(p.Alive());
+  EXPECT_EQ(p.store->FlushCount(), 1);
+}
+
+}  // namespace
+}  // namespace toyswap
