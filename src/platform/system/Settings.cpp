@@ -179,11 +179,15 @@ std::optional<SettingsError> Settings::LoadFile(const std::string& path) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return SettingsError{path, "", "cannot be read"};
   text.resize(static_cast<std::size_t>(in.gcount()));
+  return LoadText(text, path);
+}
+
+std::optional<SettingsError> Settings::LoadText(std::string_view text, const std::string& path) {
   if (text.size() > kMaxFileBytes) return SettingsError{path, "", "is too large to be settings"};
 
   nlohmann::ordered_json doc;
   try {
-    doc = nlohmann::ordered_json::parse(text);
+    doc = nlohmann::ordered_json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     return SettingsError{path, "", "is not JSON (at byte " + std::to_string(e.byte) + ")"};
   } catch (const nlohmann::json::exception&) {

@@ -44,6 +44,8 @@ class Settings {
   // Reads the settings file, replacing the file layer. On an error the settings are left
   // as they were.
   std::optional<SettingsError> LoadFile(const std::string& path);
+  // The same for text already read; `path` names it in errors and warnings.
+  std::optional<SettingsError> LoadText(std::string_view text, const std::string& path);
   // Reads the environment layer for every key this build knows and every key of the file.
   void ApplyEnvironment(const EnvironmentLookup& lookup = {});
   // The command-line layer.
