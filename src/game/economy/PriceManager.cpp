@@ -25,26 +25,6 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
   return static_cast<std::int32_t>(sum);
 }
 
-// Takes away every control character (U+0000 to U+001F and U+007F to U+009F), which
-// removes the padding bytes left at the end of the decrypted text.
-std::string StripControlCharacters(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7f) continue;
-    if (c == 0xc2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9f) {
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(static_cast<char>(c));
-  }
-  return out;
-}
-
 }  // namespace
 
 void PriceManager::OnCreated() {

@@ -46,6 +46,24 @@ std::string ProfileToJson(const Profile& profile) {
   return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string StripControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) continue;
+    if (c == 0xc2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9f) {
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(static_cast<char>(c));
+  }
+  return out;
+}
+
 ProfileParse ProfileFromJson(std::string_view json) {
   const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
   if (root.is_discarded()) return {std::nullopt, "the profile is not JSON"};

@@ -35,4 +35,9 @@ struct ProfileParse {
 };
 ProfileParse ProfileFromJson(std::string_view json);
 
+// Takes away every control character (U+0000 to U+001F and U+007F to U+009F, the latter
+// in their two-byte UTF-8 form), which removes the padding bytes left at the end of a
+// decrypted profile. Other bytes pass unchanged, valid UTF-8 or not.
+std::string StripControlCharacters(std::string_view text);
+
 }  // namespace toyswap
