@@ -33,11 +33,16 @@ void PriceManager::OnCreated() {
     return;
   }
   engine::KeyValueStore* store = Store();
-  const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
-  if (stored.empty()) {
-    GenerateProfile();
+  if (store && store->HasKey(kProfileKey) &&
+      store->TypeOf(kProfileKey) != engine::KeyValueStore::Type::String) {
+    KeepUnreadable("it is not text");
   } else {
-    LoadProfile(stored);
+    const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
+    if (stored.empty()) {
+      GenerateProfile();
+    } else {
+      LoadProfile(stored);
+    }
   }
   SortArray();
 }
@@ -49,12 +54,12 @@ engine::KeyValueStore* PriceManager::Store() const {
 void PriceManager::LoadProfile(const std::string& stored) {
   const auto plain = QuorvaneAES::TryAesDecrypt(stored, ProfileKey);
   if (!plain) {
-    KeepUnreadable(stored, "it does not decrypt under the profile key");
+    KeepUnreadable("it does not decrypt under the profile key");
     return;
   }
   ProfileParse parsed = ProfileFromJson(StripControlCharacters(*plain));
   if (!parsed.profile) {
-    KeepUnreadable(stored, parsed.error);
+    KeepUnreadable(parsed.error);
     return;
   }
   playerProfile = std::move(*parsed.profile);
@@ -66,25 +71,60 @@ void PriceManager::LoadProfile(const std::string& stored) {
     }
   }
   if (clamped) {
-    engine::Log::Warning("the saved profile had negative owned counts; they count as 0");
+    // The rest of the profile is the player's and stays; the text as found is kept too,
+    // before the corrected profile is saved over it.
+    engine::KeyValueStore* store = Store();
+    const std::string key = store ? KeepAside(*store) : std::string{};
+    engine::Log::Warning(
+        "the saved profile had negative owned counts; they count as 0 (the profile as found "
+        "is kept under \"" +
+        key + "\")");
+    SaveProfile();
   }
 }
 
-void PriceManager::KeepUnreadable(const std::string& stored, const std::string& why) {
-  // Nothing the player had is destroyed: the unreadable text is kept under a key of its
-  // own (a new one if an earlier unreadable text is kept already), and a fresh profile
+void PriceManager::KeepUnreadable(const std::string& why) {
+  // Nothing the player had is destroyed: the unreadable value is kept, and a fresh profile
   // takes its place.
   engine::KeyValueStore* store = Store();
-  std::string key = kUnreadableKey;
-  if (store) {
-    for (int n = 2; store->HasKey(key) && store->GetString(key) != stored; ++n) {
-      key = std::string(kUnreadableKey) + "." + std::to_string(n);
-    }
-    store->SetString(key, stored);
-  }
+  const std::string key = store ? KeepAside(*store) : std::string{};
   engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" + key +
                        "\" and a new profile is started");
   GenerateProfile();
+}
+
+std::string PriceManager::KeepAside(engine::KeyValueStore& store) {
+  // The value as found, its type too, under a key of its own: the first one that is free
+  // or already holds this very value (a damaged profile met again is kept once).
+  using Type = engine::KeyValueStore::Type;
+  const Type type = store.TypeOf(kProfileKey);
+  const auto same = [&](const std::string& key) {
+    if (store.TypeOf(key) != type) return false;
+    switch (type) {
+      case Type::Int:
+        return store.GetInt(key) == store.GetInt(kProfileKey);
+      case Type::Float:
+        return store.GetFloat(key) == store.GetFloat(kProfileKey);
+      default:
+        return store.GetString(key) == store.GetString(kProfileKey);
+    }
+  };
+  std::string key = kUnreadableKey;
+  for (int n = 2; store.HasKey(key) && !same(key); ++n) {
+    key = std::string(kUnreadableKey) + "." + std::to_string(n);
+  }
+  switch (type) {
+    case Type::Int:
+      store.SetInt(key, store.GetInt(kProfileKey));
+      break;
+    case Type::Float:
+      store.SetFloat(key, store.GetFloat(kProfileKey));
+      break;
+    default:
+      store.SetString(key, store.GetString(kProfileKey));
+      break;
+  }
+  return key;
 }
 
 void PriceManager::SortArray() {

@@ -63,7 +63,8 @@ class PriceManager : public engine::Component {
   void SortArray();
   void GenerateProfile();
   void LoadProfile(const std::string& stored);
-  void KeepUnreadable(const std::string& stored, const std::string& why);
+  void KeepUnreadable(const std::string& why);
+  std::string KeepAside(engine::KeyValueStore& store);
   engine::KeyValueStore* Store() const;
 
   Profile playerProfile;
