@@ -288,9 +288,17 @@ Outcome SqliteStore::Connection::CheckIntegrity() {
   int rc = check.Prepare(db, "PRAGMA quick_check");
   if (rc == SQLITE_OK) rc = sqlite3_step(check.stmt);
   if (rc != SQLITE_ROW) return FromSqlite(db, rc, "integrity check");
-  const std::string_view first = ColumnText(check.stmt, 0);
-  if (first != "ok") return {Status::Corrupt, "integrity check: " + std::string(first)};
-  return {};
+  std::string_view first = ColumnText(check.stmt, 0);
+  if (first == "ok") return {};
+  // The report may run over many lines under a heading; the log line keeps the first
+  // problem it names.
+  while (first.starts_with("***") || first.starts_with('\n')) {
+    const std::size_t end = first.find('\n');
+    if (end == std::string_view::npos) break;
+    first.remove_prefix(end + 1);
+  }
+  first = first.substr(0, first.find('\n'));
+  return {Status::Corrupt, "integrity check: " + std::string(first)};
 }
 
 Outcome SqliteStore::Connection::CheckTable(bool& haveTable) {
