@@ -26,10 +26,19 @@ engine::SpriteHandle SceneContext::Sprite(std::string_view path) {
 namespace {
 
 // The catalogue's records get their pictures; the pop game's its board templates, which
-// the pop screen's builder sets afterwards by name.
-void LoadRecordSprites(SceneContext& ctx, std::vector<TradableScriptable>& records) {
-  for (TradableScriptable& r : records)
-    r.TradableSprite = ctx.Sprite(r.SpritePath);
+// the pop screen's builder sets afterwards by name. A toy without its picture is broken
+// content, however far the scene's own art has come: the game does not start on it.
+void LoadRecordSprites(SceneContext& ctx, std::vector<TradableScriptable>& records,
+                       std::string_view array) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    TradableScriptable& r = records[i];
+    std::string why;
+    r.TradableSprite = ctx.sprites.Load(r.SpritePath, &why);
+    if (!r.TradableSprite && ctx.missing.empty()) {
+      ctx.missing = "catalogue.json: " + std::string(array) + "[" + std::to_string(i) + "] \"" +
+                    r.Name + "\" has a picture that cannot be drawn: " + why;
+    }
+  }
 }
 
 }  // namespace
@@ -63,8 +72,8 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
     ctx.price->Toys = catalogue.Toys;
     ctx.price->Pops = catalogue.Pops;
     ctx.price->ProfileKey = settings.GetString("profile.key");
-    LoadRecordSprites(ctx, ctx.price->Toys);
-    LoadRecordSprites(ctx, ctx.price->Pops);
+    LoadRecordSprites(ctx, ctx.price->Toys, "Toys");
+    LoadRecordSprites(ctx, ctx.price->Pops, "Pops");
     BuildEffects(ctx);
     BuildTradeTable(ctx);
     BuildTradeShelf(ctx);
