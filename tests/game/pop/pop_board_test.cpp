@@ -1,0 +1,199 @@
+// The pop board: counting, popping by press and by slide, the turn-over with its reset in
+// the middle, and the mirrored scale it leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PopTestScene.h"
+
+namespace toyswap {
+namespace {
+
+using pop_test::PopScene;
+using pop_test::RowBoard;
+
+constexpr engine::Color kPopped{1, 1, 1, 1};
+constexpr engine::Color kReset{1, 1, 1, 0.02f};
+
+TEST(PopBoard, CountsItsDirectChildrenButOne) {
+  struct Case {
+    int bubbles;
+    bool withBase;
+    int count;
+  } cases[] = {{5, true, 5}, {1, true, 1}, {4, false, 3}};
+  for (const Case& c : cases) {
+    PopScene p;
+    p.Make(RowBoard("Board", c.bubbles, c.withBase));
+    EXPECT_EQ(p.container->PopsCount, c.count) << c.bubbles << (c.withBase ? " + base" : "");
+    for (const Popit* b : p.bubbles) {
+      EXPECT_EQ(b->MyContainer.Get(), p.container);
+      EXPECT_EQ(b->MyRenderer.Get(), b->Object()->GetComponent<engine::SpriteRenderer>());
+    }
+  }
+}
+
+TEST(PopBoard, EachPressPopsOnceWithTintEffectAndSound) {
+  PopScene p;
+  p.Make(RowBoard("Board", 3));
+  p.Tap(p.At(1));
+  EXPECT_TRUE(p.bubbles[1]->AlreadyPopped);
+  EXPECT_EQ(p.Tint(1), kPopped);
+  EXPECT_EQ(p.Tint(0), pop_test::kFresh);
+  EXPECT_EQ(p.container->PopsCount, 2);
+  ASSERT_EQ(p.Sparks(1), 1u);
+  EXPECT_EQ(p.bubbles[1]->Object()->FindChild("Spark")->LocalPosition(), (engine::Vec3{0, 0, 0}));
+  ASSERT_EQ(p.Pops(), 1u);
+  const float pitch = p.s.Get<engine::AudioSystem>().Recording()->Shots().back().Pitch;
+  EXPECT_GE(pitch, 0.8f);
+  EXPECT_LE(pitch, 1.2f);
+
+  // A popped bubble touched again, by press or by slide, changes nothing and plays nothing.
+  p.Tap(p.At(1));
+  p.Down(p.Outside());
+  p.MoveTo(p.At(1));
+  p.Up();
+  p.bubbles[1]->PopMe();
+  EXPECT_EQ(p.container->PopsCount, 2);
+  EXPECT_EQ(p.Pops(), 1u);
+  EXPECT_EQ(p.Sparks(1), 1u);
+  EXPECT_FALSE(p.container->IsTurning());
+}
+
+TEST(PopBoard, SlidePopsOnlyWhilePressed) {
+  PopScene p;
+  p.Make(RowBoard("Board", 5));
+  // Hovering without a press pops nothing.
+  p.MoveTo(p.At(0));
+  p.MoveTo(p.At(1));
+  EXPECT_EQ(p.PoppedCount(), 0u);
+  // Pressed outside the bubbles, then slid across three of them.
+  p.Down(p.Outside());
+  for (std::size_t i = 0; i < 3; ++i)
+    p.MoveTo(p.At(i));
+  EXPECT_EQ(p.PoppedCount(), 3u);
+  EXPECT_EQ(p.Pops(), 3u);
+  // Released: sliding on pops nothing until the next press.
+  p.Up();
+  p.MoveTo(p.At(3));
+  p.MoveTo(p.At(4));
+  EXPECT_FALSE(p.bubbles[3]->AlreadyPopped);
+  EXPECT_FALSE(p.bubbles[4]->AlreadyPopped);
+  p.Down(p.Outside());
+  p.MoveTo(p.At(4));
+  EXPECT_TRUE(p.bubbles[4]->AlreadyPopped);
+  EXPECT_FALSE(p.bubbles[3]->AlreadyPopped);
+}
+
+TEST(PopBoard, DownAndUpInOneFrameLeavesNoSlide) {
+  PopScene p;
+  p.Make(RowBoard("Board", 3));
+  p.Device().PushDown(p.Outside());
+  p.Device().PushUp(p.Outside());
+  p.game.Frames(1);
+  for (const Popit* b : p.bubbles)
+    EXPECT_FALSE(b->ShouldPop);
+  p.MoveTo(p.At(0));
+  EXPECT_FALSE(p.bubbles[0]->AlreadyPopped);
+  // The same quick tap right on a bubble pops it: the press itself does.
+  p.Device().PushDown(p.At(2));
+  p.Device().PushUp(p.At(2));
+  p.game.Frames(1);
+  EXPECT_TRUE(p.bubbles[2]->AlreadyPopped);
+  EXPECT_FALSE(p.bubbles[2]->ShouldPop);
+}
+
+// Steps frames until the turn, started in the frame after `t0`, has run `seconds`.
+void RunTurnTo(PopScene& p, double t0, double seconds) {
+  while (p.s.Time() - t0 < seconds - 1e-6)
+    p.game.Frames(1);
+}
+
+TEST(PopBoard, TurnsOverResettingAtItsMiddleAndMirrors) {
+  PopScene p;
+  const float x0 = 1.5f;
+  const float s0 = 0.2f;
+  p.Make(RowBoard("Board", 3, true, s0, x0));
+  engine::GameObject* shadow = p.container->Shadow.Get();
+  for (int turn = 0; turn < 2; ++turn) {
+    const float from = turn == 0 ? x0 : -x0;
+    const float shadowFrom = turn == 0 ? s0 : -s0;
+    p.Tap(p.At(0));
+    p.Tap(p.At(1));
+    EXPECT_FALSE(p.container->IsTurning());
+    const double t0 = p.s.Time();
+    p.Down(p.At(2));  // the last pop starts the turn
+    EXPECT_TRUE(p.container->IsTurning());
+    EXPECT_EQ(p.container->PopsCount, 0);
+    RunTurnTo(p, t0, 0.2);
+    EXPECT_FLOAT_EQ(p.board->LocalScale().x, from);  // the wait
+    RunTurnTo(p, t0, 0.43);
+    EXPECT_GT(p.board->LocalScale().x * from, 0.0f);  // still closing
+    EXPECT_EQ(p.PoppedCount(), 3u);
+    EXPECT_EQ(p.container->PopsCount, 0);
+    RunTurnTo(p, t0, 0.47);
+    EXPECT_EQ(p.container->PopsCount, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_FALSE(p.bubbles[i]->AlreadyPopped);
+      EXPECT_FALSE(p.bubbles[i]->ShouldPop);  // cleared, although the pointer is held
+      EXPECT_EQ(p.Tint(i), kReset);
+    }
+    // Just past edge-on, opening out mirrored.
+    EXPECT_LT(p.board->LocalScale().x * from, 0.0f);
+    EXPECT_LT(std::abs(p.board->LocalScale().x), 0.5f * x0);
+    RunTurnTo(p, t0, 0.72);
+    EXPECT_FALSE(p.container->IsTurning());
+    EXPECT_FLOAT_EQ(p.board->LocalScale().x, -from);
+    EXPECT_FLOAT_EQ(shadow->LocalPosition().x, -shadowFrom);
+    EXPECT_FLOAT_EQ(shadow->LocalPosition().y, -0.3f);
+    p.Up();
+  }
+  // The effect copies stay on their bubbles through the reset (they carry no lifetime here).
+  EXPECT_EQ(p.Sparks(0), 2u);
+}
+
+TEST(PopBoard, PointerHeldThroughTheResetSlidesNothingUntilPressedAgain) {
+  PopScene p;
+  p.Make(RowBoard("Board", 3));
+  p.Down(p.Outside());
+  for (std::size_t i = 0; i < 3; ++i)
+    p.MoveTo(p.At(i));
+  ASSERT_TRUE(p.container->IsTurning());
+  p.MoveTo(p.Outside());
+  p.game.Wait(0.8);  // turned; still held
+  ASSERT_EQ(p.PoppedCount(), 0u);
+  for (std::size_t i = 0; i < 3; ++i)
+    p.MoveTo(p.At(i));
+  EXPECT_EQ(p.PoppedCount(), 0u);
+  // Released and pressed again: the slide pops once more.
+  p.Up();
+  p.Down(p.Outside());
+  p.MoveTo(p.At(1));
+  EXPECT_TRUE(p.bubbles[1]->AlreadyPopped);
+  EXPECT_EQ(p.Pops(), 4u);
+}
+
+TEST(PopBoard, BoardWithoutABaseTurnsOneBubbleEarly) {
+  PopScene p;
+  p.Make(RowBoard("Board", 3, false));
+  p.Tap(p.At(0));
+  p.Tap(p.At(1));
+  EXPECT_TRUE(p.container->IsTurning());
+  EXPECT_FALSE(p.bubbles[2]->AlreadyPopped);
+  p.game.Wait(0.8);
+  EXPECT_EQ(p.container->PopsCount, 2);
+  EXPECT_EQ(p.PoppedCount(), 0u);
+}
+
+TEST(PopBoard, PoppedOneCountsLikeAPop) {
+  PopScene p;
+  p.Make(RowBoard("Board", 2));
+  p.container->PoppedOne();
+  EXPECT_EQ(p.container->PopsCount, 1);
+  EXPECT_FALSE(p.container->IsTurning());
+  p.container->PoppedOne();
+  EXPECT_TRUE(p.container->IsTurning());
+  EXPECT_EQ(p.Pops(), 0u);  // counting plays nothing
+}
+
+}  // namespace
+}  // namespace toyswap

@@ -1,0 +1,109 @@
+// The pop game played whole: onto the pop screen, one slide across the whole board, the
+// board turning over fresh, a locked pop-it bought and placed, and the first shape board
+// on every entry.
+#include <gtest/gtest.h>
+
+#include "../game/pop/PopGameHelpers.h"
+#include "game/economy/PriceManager.h"
+#include "game/flow/ViewManager.h"
+#include "game/pop/PopButton.h"
+#include "game/pop/PopContainer.h"
+#include "platform/scene/GameObject.h"
+#include "scene/StateDump.h"
+#include "support/game/GameFixture.h"
+
+namespace toyswap {
+namespace {
+
+using testing_support::GameFixture;
+
+std::size_t Popped(const nlohmann::ordered_json& pop) {
+  std::size_t n = 0;
+  for (const auto& b : pop["bubbles"])
+    n += b[2].get<bool>() ? 1 : 0;
+  return n;
+}
+
+TEST(PopPlay, SlideTheWholeBoardSeeItTurnThenBuyAndPlaceAnother) {
+  GameFixture game;
+  pop_play::EnterPopScreen(game);
+  pop_play::EnsureClips(game);
+  nlohmann::ordered_json pop = game.Dump()["pop"];
+  ASSERT_EQ(pop["board"], "PopsShape0");
+  const std::size_t n = pop["bubbles"].size();
+  ASSERT_GT(n, 10u);
+  EXPECT_EQ(pop["left"], n);
+  EXPECT_EQ(Popped(pop), 0u);
+
+  // Half a board by taps on the dump's points.
+  for (std::size_t i = 0; i < n / 2; ++i)
+    game.TapAt({pop["bubbles"][i][0].get<float>(), pop["bubbles"][i][1].get<float>()});
+  pop = pop_play::Pop(game);
+  EXPECT_EQ(Popped(pop), n / 2);
+  EXPECT_EQ(pop["left"], n - n / 2);
+
+  // The rest in one slide; the board turns over and comes back fresh, mirrored.
+  pop_play::SlideAcrossBoard(game);
+  EXPECT_EQ(pop_play::PopShots(game), n);
+  engine::GameObject* board = ViewManager::Instance()->PopToy.Get();
+  game.Wait(0.8);
+  pop = pop_play::Pop(game);
+  EXPECT_EQ(pop["board"], "PopsShape0");
+  EXPECT_EQ(pop["left"], n);
+  EXPECT_EQ(Popped(pop), 0u);
+  EXPECT_FLOAT_EQ(board->LocalScale().x, -1.0f);
+  EXPECT_FALSE(board->GetComponent<PopContainer>()->IsTurning());
+  // And it pops again: a tap on a fresh bubble.
+  game.TapAt({pop["bubbles"][0][0].get<float>(), pop["bubbles"][0][1].get<float>()});
+  EXPECT_EQ(Popped(pop_play::Pop(game)), 1u);
+
+  // A locked pop-it: the first tap buys it, the second places its board, all fresh.
+  PriceManager* pm = PriceManager::Instance();
+  const int coins = pm->GetCoins();
+  PopButton* star = pop_play::ShelfButton("PopsShape2");
+  ASSERT_NE(star, nullptr);
+  ASSERT_TRUE(star->LockIndicator.Get()->ActiveSelf());
+  game.TapAt(pop_play::PointOf(star));
+  EXPECT_EQ(pm->GetCoins(), coins - pm->ShapePops[2]->Price);
+  EXPECT_EQ(game.Dump()["owned"]["PopsShape2"], 1);
+  EXPECT_EQ(pop_play::Pop(game)["board"], "PopsShape0");
+  game.TapAt(pop_play::PointOf(star));
+  game.Wait(0.5);
+  pop = game.Dump()["pop"];
+  EXPECT_EQ(pop["board"], "PopsShape2");
+  EXPECT_EQ(pop["left"], pop["bubbles"].size());
+  EXPECT_EQ(Popped(pop), 0u);
+  engine::GameObject* placed = ViewManager::Instance()->PopToy.Get();
+  EXPECT_EQ(placed->Position(), (engine::Vec3{0, 2, 0}));
+  EXPECT_EQ(placed->LocalEuler().z, 0.0f);  // the wobble has settled
+  pop_play::SlideAcrossBoard(game);
+  EXPECT_EQ(pop_play::Pop(game)["left"], 0);  // turning
+}
+
+TEST(PopPlay, EveryEntryShowsTheFirstShapeBoardFresh) {
+  GameFixture game;
+  pop_play::EnterPopScreen(game);
+  const std::string first = ItemId(*PriceManager::Instance()->ShapePops.front());
+  // Leave once from another board, once from the first board with bubbles popped.
+  for (const char* shown : {"PopsShape1", "PopsShape0"}) {
+    SCOPED_TRACE(shown);
+    game.TapAt(pop_play::PointOf(pop_play::ShelfButton(shown)));
+    game.Wait(0.5);
+    nlohmann::ordered_json pop = pop_play::Pop(game);
+    ASSERT_EQ(pop["board"], shown);
+    game.TapAt({pop["bubbles"][0][0].get<float>(), pop["bubbles"][0][1].get<float>()});
+    game.Tap("HomeBtn");
+    game.Wait(1.5);
+    EXPECT_EQ(pop_play::Pop(game)["board"], nullptr);
+    game.Tap("PopModeButton");
+    game.Wait(2.0);
+    pop = pop_play::Pop(game);
+    EXPECT_EQ(pop["board"], first);
+    EXPECT_EQ(Popped(pop), 0u);
+    EXPECT_EQ(pop["left"], pop["bubbles"].size());
+    EXPECT_EQ(game.Dump()["shelf"][0], first);
+  }
+}
+
+}  // namespace
+}  // namespace toyswap
