@@ -1,0 +1,146 @@
+#pragma once
+
+// What the reliability tests share: a scratch folder, the store file of a data folder, and
+// the real game booted on a data folder the way the program boots it.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SqliteStore.h"
+#include "platform/system/OpenAddress.h"
+#include "scene/GameBoot.h"
+#include "scene/ScriptCommands.h"
+#include "scene/ScriptRunner.h"
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with everything in it. The
+// folder is open to every user (tests that run the program as another user write there).
+class TempFolder {
+ public:
+  TempFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/toyswap-rel-XXXXXX";
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+      if (entry.is_directory(ignored)) {
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      }
+    }
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+inline std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline fs::path StoreFile(const fs::path& dataDir) {
+  return dataDir / "store.sqlite3";
+}
+
+// Opens the store of a data folder as the game would, hands it to `edit`, flushes and
+// closes it (which folds its log into the file).
+inline void EditStore(const fs::path& dataDir,
+                      const std::function<void(engine::KeyValueStore&)>& edit) {
+  std::string why;
+  auto store = engine::SqliteStore::Open(StoreFile(dataDir).string(), &why);
+  ASSERT_TRUE(store) << why;
+  edit(*store);
+  ASSERT_TRUE(store->Flush());
+}
+
+// The files in a folder whose names hold `part` (the copies a store moved aside).
+inline std::vector<fs::path> FilesNamed(const fs::path& dir, const std::string& part) {
+  std::vector<fs::path> out;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().filename().string().find(part) != std::string::npos) {
+      out.push_back(entry.path());
+    }
+  }
+  return out;
+}
+
+inline std::string SourceDir() {
+  return TOYSWAP_SOURCE_DIR;
+}
+
+// The real game on a data folder: the settings file of `contentDir` (the shipped content
+// when empty), the store in the folder, the catalogue, headless backends with no drawing.
+// The machine's environment stays out unless a test passes its own.
+struct BootSpec {
+  fs::path dataDir;
+  fs::path contentDir;
+  std::vector<std::string> overrides;
+  std::uint64_t seed = 1;
+  std::function<const char*(const char*)> environment = [](const char*) -> const char* {
+    return nullptr;
+  };
+};
+
+inline BootSpec OnFolder(const fs::path& dataDir) {
+  BootSpec spec;
+  spec.dataDir = dataDir;
+  return spec;
+}
+
+inline toyswap::BootResult Boot(const BootSpec& spec) {
+  toyswap::BootOptions o;
+  o.backend = toyswap::BootOptions::Backend::Headless;
+  o.render = false;
+  o.contentDir = spec.contentDir;
+  if (!spec.dataDir.empty()) o.dataDir = spec.dataDir.string();
+  o.seed = spec.seed;
+  o.overrides = spec.overrides;
+  o.environment = spec.environment;
+  return toyswap::BootGame(std::move(o));
+}
+
+// Plays script lines on a running game, as `toyswap --headless --script` would; what
+// `dump` prints is returned. A line that fails fails the test.
+inline std::string Play(engine::Scene& scene, const std::string& lines) {
+  std::ostringstream out;
+  toyswap::ScriptRunner runner(scene, out);
+  std::istringstream in(lines);
+  std::string error;
+  EXPECT_EQ(runner.RunAll(in, &error), 0) << error;
+  return out.str();
+}
+
+}  // namespace reliability

@@ -1,0 +1,245 @@
+// Broken content and settings: the game does not start on them. It says in one line which
+// file and which record or setting is at fault, ends with exit code 2, and touches none of
+// the player's saved data.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Rig.h"
+#include "platform/core/Log.h"
+
+namespace reliability {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A copy of the shipped content that a case may spoil: its two files are copied, the
+// pictures are the shipped ones unless a case brings its own folder.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    const fs::path shipped = fs::path(SourceDir()) / "content";
+    fs::create_directory(dir_ / "content");
+    fs::copy_file(shipped / "settings.json", Dir() / "settings.json");
+    fs::copy_file(shipped / "catalogue.json", Dir() / "catalogue.json");
+    fs::create_directory_symlink(shipped / "sprites", Dir() / "sprites");
+  }
+  // Pictures of its own, for a case that spoils one.
+  void OwnSprites() const {
+    fs::remove(Dir() / "sprites");
+    fs::copy(fs::path(SourceDir()) / "content" / "sprites", Dir() / "sprites",
+             fs::copy_options::recursive);
+  }
+  fs::path Dir() const { return dir_ / "content"; }
+  fs::path DataDir() const { return dir_ / "data"; }
+  Json Read(const char* file) const { return Json::parse(ReadFile(Dir() / file)); }
+  void Write(const char* file, const Json& doc) const { WriteFile(Dir() / file, doc.dump(2)); }
+
+ private:
+  TempFolder dir_;
+};
+
+struct Outcome {
+  toyswap::BootResult boot;
+  std::vector<std::string> log;
+};
+
+Outcome BootOn(const ContentCopy& content) {
+  BootSpec spec = OnFolder(content.DataDir());
+  spec.contentDir = content.Dir();
+  engine::ScopedLogCapture log;
+  Outcome out{Boot(spec), {}};
+  out.log = log.Lines();
+  return out;
+}
+
+void ExpectRefusal(const Outcome& out, const std::vector<std::string>& mentions) {
+  EXPECT_FALSE(out.boot.scene);
+  EXPECT_EQ(out.boot.exitCode, 2);
+  ASSERT_FALSE(out.boot.error.empty());
+  EXPECT_EQ(out.boot.error.find('\n'), std::string::npos) << out.boot.error;
+  for (const std::string& m : mentions)
+    EXPECT_NE(out.boot.error.find(m), std::string::npos) << out.boot.error << "\n  lacks: " << m;
+}
+
+struct Spoil {
+  const char* name;
+  std::function<void(const ContentCopy&)> spoil;
+  std::vector<std::string> mentions;  // what the one line must name besides the file
+  const char* file = nullptr;         // the file at fault, when it is not the case's own
+};
+
+TEST(BadContent, ABrokenCatalogueStopsTheGameWithOneLineNamingFileAndRecord) {
+  const auto edit = [](std::function<void(Json&)> change) {
+    return [change](const ContentCopy& c) {
+      Json doc = c.Read("catalogue.json");
+      change(doc);
+      c.Write("catalogue.json", doc);
+    };
+  };
+  const auto raw = [](std::string text) {
+    return [text](const ContentCopy& c) { WriteFile(c.Dir() / "catalogue.json", text); };
+  };
+  const Spoil cases[] = {
+      {"missing", [](const ContentCopy& c) { fs::remove(c.Dir() / "catalogue.json"); }, {}},
+      {"empty", raw(""), {"not valid JSON"}},
+      {"not JSON", raw("Toys: rainbow square, sweet heart\n"), {"not valid JSON"}},
+      {"cut short", raw(R"({"Toys":[{"name":"Rainbow square","sprite":)"), {"not valid JSON"}},
+      {"a list, not an object", raw("[]"), {"JSON object"}},
+      {"Toys is not a list", edit([](Json& d) { d["Toys"] = "all of them"; }), {"\"Toys\""}},
+      {"Pops is missing", edit([](Json& d) { d.erase("Pops"); }), {"\"Pops\""}},
+      {"a record that is no record", edit([](Json& d) { d["Toys"][3] = 17; }), {"Toys[3]"}},
+      {"a price that is text",
+       edit([](Json& d) { d["Toys"][3]["price"] = "40"; }),
+       {"Toys[3]", "\"price\""}},
+      {"a score that is a fraction",
+       edit([](Json& d) { d["Toys"][4]["tradeScore"] = 2.5; }),
+       {"Toys[4]", "\"tradeScore\""}},
+      {"an index past 32 bits",
+       edit([](Json& d) { d["Toys"][1]["index"] = 4294967296LL; }),
+       {"Toys[1]", "\"index\""}},
+      {"a missing field",
+       edit([](Json& d) { d["Pops"][1].erase("lock"); }),
+       {"Pops[1]", "\"lock\""}},
+      {"an unknown category",
+       edit([](Json& d) { d["Toys"][5]["category"] = "Robots"; }),
+       {"Toys[5]", "Robots"}},
+      {"an unknown lock",
+       edit([](Json& d) { d["Toys"][5]["lock"] = "Gems"; }),
+       {"Toys[5]", "Gems"}},
+      {"a duplicate item identifier",
+       edit([](Json& d) { d["Toys"][2]["index"] = d["Toys"][1]["index"]; }),
+       {"Toys[2]", "Popit1"}},
+      {"a duplicate across the arrays",
+       edit([](Json& d) {
+         Json twin = d["Pops"][0];
+         twin["name"] = "Twin board";
+         d["Pops"].push_back(twin);
+       }),
+       {"Pops[", "PopsShape0"}},
+      {"a picture that does not exist",
+       edit([](Json& d) { d["Toys"][6]["sprite"] = "toys/no_such_toy.svg"; }),
+       {"Toys[6]", "toys/no_such_toy.svg"}},
+      {"a picture outside the sprites folder",
+       edit([](Json& d) { d["Toys"][6]["sprite"] = "../settings.json"; }),
+       {"Toys[6]", "outside"}},
+      {"a picture path from the root",
+       edit([](Json& d) { d["Toys"][6]["sprite"] = "/etc/hostname"; }),
+       {"Toys[6]", "outside"}},
+      {"a picture that is a folder",
+       edit([](Json& d) { d["Toys"][6]["sprite"] = "toys"; }),
+       {"Toys[6]"}},
+      {"a pop board without its template",
+       edit([](Json& d) { d["Pops"][2].erase("popPrefab"); }),
+       {"Pops[2]", "popPrefab"}},
+      {"a toy picture that is not a picture",
+       [](const ContentCopy& c) {
+         c.OwnSprites();
+         const Json doc = c.Read("catalogue.json");
+         WriteFile(c.Dir() / "sprites" / doc["Toys"][0]["sprite"].get<std::string>(),
+                   "this was a picture once");
+       },
+       {"catalogue.json: Toys[0]"},
+       "sprites/toys/popit_square.svg"},
+  };
+  for (const Spoil& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContentCopy content;
+    c.spoil(content);
+    const Outcome out = BootOn(content);
+    std::vector<std::string> mentions = c.mentions;
+    mentions.push_back((content.Dir() / (c.file ? c.file : "catalogue.json")).string());
+    ExpectRefusal(out, mentions);
+  }
+}
+
+TEST(BadContent, BrokenSettingsStopTheGameWithOneLineNamingFileAndSetting) {
+  const auto edit = [](std::function<void(Json&)> change) {
+    return [change](const ContentCopy& c) {
+      Json doc = c.Read("settings.json");
+      change(doc);
+      c.Write("settings.json", doc);
+    };
+  };
+  const auto raw = [](std::string text) {
+    return [text](const ContentCopy& c) { WriteFile(c.Dir() / "settings.json", text); };
+  };
+  const Spoil cases[] = {
+      {"missing", [](const ContentCopy& c) { fs::remove(c.Dir() / "settings.json"); }, {}},
+      {"empty", raw(""), {"not JSON"}},
+      {"not JSON", raw("profile.key = mockquiltbarnfog\n"), {"not JSON"}},
+      {"a number too large for JSON", raw(R"({"ads.length": 1e999})"), {"not JSON"}},
+      {"a list, not an object", raw(R"(["profile.key"])"), {"object"}},
+      {"a key of the wrong kind",
+       edit([](Json& d) { d["profile.key"] = 1234; }),
+       {"profile.key", "text"}},
+      {"a number that is text",
+       edit([](Json& d) { d["ads.fillRate"] = "most"; }),
+       {"ads.fillRate", "number"}},
+      {"a number out of range",
+       edit([](Json& d) { d["ads.fillRate"] = 3; }),
+       {"ads.fillRate", "from 0 to 1"}},
+      {"a negative delay", edit([](Json& d) { d["ads.initDelay"] = -1; }), {"ads.initDelay"}},
+      {"a whole number that is a fraction",
+       edit([](Json& d) { d["ads.rewardAmount"] = 1.5; }),
+       {"ads.rewardAmount"}},
+      {"a word that is not a choice",
+       edit([](Json& d) { d["ads.fill"] = "sometimes"; }),
+       {"ads.fill", "always"}},
+      {"a nested object",
+       edit([](Json& d) {
+         d["extra"] = Json::object({{"a", 1}});
+       }),
+       {"extra"}},
+      {"a profile key of the wrong length",
+       edit([](Json& d) { d["profile.key"] = "short"; }),
+       {"profile.key", "16"},
+       ""},
+  };
+  for (const Spoil& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContentCopy content;
+    c.spoil(content);
+    const Outcome out = BootOn(content);
+    std::vector<std::string> mentions = c.mentions;
+    if (!c.file) mentions.push_back((content.Dir() / "settings.json").string());
+    ExpectRefusal(out, mentions);
+    // The build's key never shows, whatever went wrong.
+    EXPECT_EQ(out.boot.error.find("mockquiltbarnfog"), std::string::npos) << out.boot.error;
+  }
+}
+
+// Bad content found at the start touches nothing the player has: the saved profile is
+// neither read nor rewritten, and the next start on sound content finds it as it was.
+TEST(BadContent, ARefusedStartLeavesTheSavedDataAlone) {
+  ContentCopy content;
+  std::string savedBefore;
+  {
+    BootSpec spec = OnFolder(content.DataDir());
+    spec.contentDir = content.Dir();
+    toyswap::BootResult first = Boot(spec);
+    ASSERT_TRUE(first.scene) << first.error;
+    Play(*first.scene, "frames 2\ntap AcceptButton\nframes 2\n");
+  }
+  {
+    std::string why;
+    auto s = engine::SqliteStore::Open(StoreFile(content.DataDir()).string(), &why);
+    ASSERT_TRUE(s) << why;
+    savedBefore = s->GetString("PlayerProfile");
+    ASSERT_FALSE(savedBefore.empty());
+  }
+  Json doc = content.Read("catalogue.json");
+  doc["Toys"][0]["category"] = "Robots";
+  content.Write("catalogue.json", doc);
+  ExpectRefusal(BootOn(content), {"Toys[0]"});
+  std::string why;
+  auto s = engine::SqliteStore::Open(StoreFile(content.DataDir()).string(), &why);
+  ASSERT_TRUE(s) << why;
+  EXPECT_EQ(s->GetString("PlayerProfile"), savedBefore);
+  EXPECT_EQ(s->GetInt("userAgreedGDPR"), 1);
+  EXPECT_FALSE(s->HasKey("PlayerProfile.unreadable"));
+}
+
+}  // namespace
+}  // namespace reliability
