@@ -22,9 +22,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The panels, pop-ups and notices that `active` reports when they are shown.
-constexpr const char* kOverlays[] = {
-    "WinPanel",       "LosePanel",   "PopUpNoCoins", "BotAngryMessage", "AdsNotready",
-    "FingerTutorial", "RateUsPopUp", "ThePopUp",     "Feedback",        "AdOverlay"};
+constexpr const char* kOverlays[] = {"WinPanel",        "LosePanel",   "PopUpNoCoins",
+                                     "BotAngryMessage", "AdsNotready", "FingerTutorial",
+                                     "RateUsPopUp",     "ThePopUp",    "Feedback"};
 
 bool Shown(const engine::Ref<engine::GameObject>& ref) {
   const engine::GameObject* o = ref.Get();
@@ -96,6 +96,11 @@ Json DumpState(engine::Scene& scene) {
   for (const char* name : kOverlays) {
     const engine::GameObject* o = scene.Find(name);
     if (o && o->ActiveInHierarchy()) active.push_back(name);
+  }
+  // The ad overlay's root always exists; the ad is on screen while its canvas shows.
+  if (const engine::GameObject* ad = scene.Find("AdOverlay/AdCanvas");
+      ad && ad->ActiveInHierarchy()) {
+    active.push_back("AdOverlay");
   }
   out["active"] = std::move(active);
   Json shelf = Json::array();
