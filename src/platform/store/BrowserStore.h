@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/store/KeyValueStore.h"
+#include "platform/store/StoreValues.h"
+
+namespace engine {
+
+// A page's lasting storage of named texts: the browser's local storage in the browser
+// build (MakeLocalStorage), a map in tests. Writing one item replaces it whole or not at
+// all.
+class PageStorage {
+ public:
+  virtual ~PageStorage() = default;
+  // Nothing when the item is missing or the storage cannot be read.
+  virtual std::optional<std::string> Read(std::string_view name) const = 0;
+  // False when the storage refused (full, switched off by the player).
+  virtual bool Write(std::string_view name, std::string_view text) = 0;
+};
+
+// The player's store in the browser: the same keys, types and values as the desktop's
+// store (so the saved profile is the same text), kept as one JSON document in one item of
+// the page's storage:
+//   {"toyswap.store": 1, "kv": {"Coins": ["int", 200], "Music": ["float", 0.5], ...}}
+// A flush writes the whole document in one write, so the storage holds either all of a
+// flush or none of it. Floats keep their exact bits (the number text reads back to the
+// same float; a value that is not finite is written as the text "nan", "inf" or "-inf").
+//
+// An item that is not such a document is copied aside to the item "<name>.corrupt", one
+// log line says so, and the store starts empty: the player's data is never thrown away.
+// Main thread only.
+class BrowserStore final : public KeyValueStore {
+ public:
+  static constexpr std::string_view kItemName = "toyswap.store";
+
+  explicit BrowserStore(std::unique_ptr<PageStorage> storage,
+                        std::string itemName = std::string(kItemName));
+
+  bool HasKey(std::string_view key) const override { return values_.Has(key); }
+  Type TypeOf(std::string_view key) const override { return values_.TypeOf(key); }
+  int GetInt(std::string_view key, int fallback = 0) const override {
+    return values_.GetInt(key, fallback);
+  }
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
+    return values_.GetFloat(key, fallback);
+  }
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
+    return values_.GetString(key, fallback);
+  }
+  void SetInt(std::string_view key, int value) override { values_.Set(key, value); }
+  void SetFloat(std::string_view key, float value) override { values_.Set(key, value); }
+  void SetString(std::string_view key, std::string_view value) override {
+    values_.Set(key, std::string(value));
+  }
+  void DeleteKey(std::string_view key) override { values_.Erase(key); }
+  std::vector<std::string> Keys() const override { return values_.Keys(); }
+  // False when the storage refused the write; the changes stay pending and the next flush
+  // tries again. The first failure of a run of failures is logged, and so is the recovery.
+  bool Flush() override;
+
+  // The document a flush writes (tests compare it with what the storage holds).
+  std::string Document() const;
+
+ private:
+  void Load();
+
+  std::unique_ptr<PageStorage> storage_;
+  std::string itemName_;
+  detail::StoreValues values_;
+  bool failing_ = false;
+};
+
+#ifdef __EMSCRIPTEN__
+// The browser's local storage of this page's origin. Reads and writes are synchronous, so
+// the store is whole before the game's first frame.
+std::unique_ptr<PageStorage> MakeLocalStorage();
+#endif
+
+}  // namespace engine

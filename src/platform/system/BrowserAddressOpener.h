@@ -1,0 +1,26 @@
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include <string_view>
+
+#include "platform/system/OpenAddress.h"
+
+namespace engine {
+
+// Opens addresses in a new tab of the player's browser (a store link goes to the phone's
+// store app, where the browser knows one). The same policy as the desktop's opener
+// decides what may leave the game; the page itself never navigates away. Main thread
+// only.
+class BrowserAddressOpener final : public AddressOpener {
+ public:
+  explicit BrowserAddressOpener(std::string_view storeScheme) : policy_(storeScheme) {}
+  bool Open(std::string_view address) override;
+
+ private:
+  AddressPolicy policy_;
+};
+
+}  // namespace engine
+
+#endif  // __EMSCRIPTEN__
