@@ -4,7 +4,12 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/core/Log.h"
@@ -30,6 +35,44 @@ bool StaysInside(const std::filesystem::path& relative) {
   return depth > 0;
 }
 
+// The value of attribute `name` in the element that starts at `tag`, if it is a plain
+// number of pixels ("256" or "256px"), rounded up to whole pixels.
+std::optional<float> PixelAttribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    // A whole attribute name: after a space, followed by ="...
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::string_view rest = tag.substr(at + name.size());
+    if (rest.size() < 2 || rest[0] != '=' || (rest[1] != '"' && rest[1] != '\'')) continue;
+    const char quote = rest[1];
+    rest.remove_prefix(2);
+    const std::size_t end = rest.find(quote);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view value = rest.substr(0, end);
+    if (value.ends_with("px")) value.remove_suffix(2);
+    float number = 0.0f;
+    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (ec != std::errc() || ptr != value.data() + value.size() || !(number > 0.0f) ||
+        number > 1.0e6f) {
+      return std::nullopt;
+    }
+    return std::ceil(number);
+  }
+  return std::nullopt;
+}
+
+// The size that the root element's width and height give, when both are plain pixels.
+std::optional<Vec2> DeclaredPixelSize(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  const std::optional<float> width = PixelAttribute(tag, "width");
+  const std::optional<float> height = PixelAttribute(tag, "height");
+  if (!width || !height) return std::nullopt;
+  return Vec2{*width, *height};
+}
+
 }  // namespace
 
 std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string svgText,
@@ -43,14 +86,19 @@ std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string 
   // turned away before it gets there.
   if (svgText.find("<svg") == std::string::npos)
     return fail("not a usable SVG image (no <svg> element)");
+  // The rasteriser parses the whole document whatever size it draws at, so a raster one
+  // pixel across checks the document as well as a full one does, at a small part of the
+  // cost. The size then comes from the root element's width and height, which the
+  // rasteriser takes as they are (rounded up to whole pixels); a document that gives them in
+  // other units, or not at all, is drawn once at its natural size to learn it.
+  const std::optional<Vec2> declared = DeclaredPixelSize(svgText);
   SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
   if (!rw) return fail(SDL_GetError());
-  // Parsing at the natural size checks the document and tells its size; the rasteriser
-  // rounds the size up to whole pixels.
-  SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+  SDL_Surface* surface = declared ? IMG_LoadSizedSVG_RW(rw, 1, 1) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   if (!surface) return fail(std::string("not a usable SVG image (") + IMG_GetError() + ")");
-  const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
+  const Vec2 size =
+      declared ? *declared : Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
   SDL_FreeSurface(surface);
   if (size.x <= 0.0f || size.y <= 0.0f) return fail("the image has no size");
 
@@ -72,6 +120,7 @@ SpriteHandle SpriteLibrary::Load(std::string_view path, std::string* error) {
     return nullptr;
   }
 
+  const auto started = std::chrono::steady_clock::now();
   std::string why;
   SpriteHandle sprite;
   const std::filesystem::path relative(key);
@@ -88,8 +137,10 @@ SpriteHandle SpriteLibrary::Load(std::string_view path, std::string* error) {
       std::ostringstream text;
       text << in.rdbuf();
       sprite = Sprite::FromSvgText(file.string(), std::move(text).str(), &why);
+      ++filesRead_;
     }
   }
+  readSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   if (!sprite) {
     Log::Error(why);
     if (error) *error = why;

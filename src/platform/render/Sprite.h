@@ -58,10 +58,17 @@ class SpriteLibrary {
   // line (a failed path is remembered, so a sprite asked for by many objects logs once).
   SpriteHandle Load(std::string_view path, std::string* error = nullptr);
 
+  // Files read and checked so far, and the wall-clock time that took (for the benchmarks'
+  // start-up figures; nothing in the game reads it).
+  std::size_t FilesRead() const { return filesRead_; }
+  double ReadSeconds() const { return readSeconds_; }
+
  private:
   std::filesystem::path root_;
   std::unordered_map<std::string, SpriteHandle> loaded_;
   std::unordered_map<std::string, std::string> failed_;  // path -> why
+  std::size_t filesRead_ = 0;
+  double readSeconds_ = 0.0;
 };
 
 }  // namespace engine

@@ -24,6 +24,34 @@ TEST(SpriteLibrary, LoadsAnSvgWithItsOwnSizeOnce) {
   EXPECT_NE(library.Load("shapes/frame.svg")->Id(), wide->Id());
 }
 
+// The size comes from the root element when it gives plain pixels, and from the
+// rasteriser otherwise; either way it is the size the picture is drawn at.
+TEST(Sprite, TakesItsSizeFromTheRootElementOrTheRasteriser) {
+  struct Case {
+    const char* root;
+    engine::Vec2 size;
+  };
+  const Case cases[] = {
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="150">)", {300, 150}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" height='40.2px' width='64px'>)", {64, 41}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" width="20" height="10">)",
+       {20, 10}},
+      // No size on the root: the view box's.
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)", {120, 80}},
+      // Not in pixels: the rasteriser converts (an inch is 96 pixels).
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="1in" height="0.5in">)", {96, 48}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    std::string error;
+    const auto sprite = engine::Sprite::FromSvgText(
+        "case", std::string(c.root) + R"(<rect width="10" height="10" fill="#f00"/></svg>)",
+        &error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->Size(), c.size);
+  }
+}
+
 TEST(SpriteLibrary, FailsClearlyNamingTheFile) {
   engine::Log::SetStderrEnabled(false);
   SpriteLibrary library = TestLibrary();
