@@ -81,8 +81,10 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
     BuildCoinsCanvas(ctx);
     BuildMainMenu(ctx);
     BuildPanels(ctx);
+    BuildPrompts(ctx);
     BuildConsent(ctx);
     BuildFade(ctx);
+    BuildLiveliness(ctx);
     if (!ctx.missing.empty()) {
       if (error) *error = ctx.missing;
       // Nothing of a broken scene may run: destroyed before the build scope closes, no

@@ -16,7 +16,9 @@ void BuildPopScreen(SceneContext& ctx);    // PopScreenScene.cpp: PopCanvas, its
 void BuildCoinsCanvas(SceneContext& ctx);  // Screens.cpp: coin counter, home button
 void BuildMainMenu(SceneContext& ctx);     // Screens.cpp
 void BuildPanels(SceneContext& ctx);       // PanelsScene.cpp: win, lose, pop-ups, notices
+void BuildPrompts(SceneContext& ctx);      // PromptsScene.cpp: the rating prompt, its entry
 void BuildConsent(SceneContext& ctx);      // Screens.cpp
 void BuildFade(SceneContext& ctx);         // Screens.cpp
+void BuildLiveliness(SceneContext& ctx);   // Liveliness.cpp, last: button animations, analytics
 
 }  // namespace toyswap

@@ -2,13 +2,16 @@
 // button, and the fade to black.
 #include "game/economy/CoinsUI.h"
 #include "game/flow/ViewManager.h"
+#include "game/fx/ArrowAnimation.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/LoadingAnimation.h"
 #include "game/prompts/GDPRCompliance.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
@@ -20,12 +23,39 @@ namespace {
 using engine::Vec2;
 using ui::Place;
 
+constexpr float kLongButtonSlices = 64.0f;
+
 // A call on the screen director, resolved when the button is pressed.
 template <class F>
 engine::Action OnView(F call) {
   return [call] {
     if (ViewManager* v = ViewManager::Instance()) call(*v);
   };
+}
+
+// Places a button's label where its picture leaves room for it (the mode buttons carry
+// their picture on the left and the word on the right).
+void PlaceLabel(engine::Button* button, Vec2 centre, Vec2 size) {
+  engine::GameObject* label = button->Object()->FindChild("Label");
+  if (!label) return;
+  auto* rect = label->GetComponent<engine::RectTransform>();
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetSize(size);
+  rect->SetAnchoredPosition(centre);
+}
+
+// A round switch on the menu: the round button takes the press, the icon laid on it shows
+// the state (the audio manager swaps its sprite).
+engine::Image* RoundSwitch(SceneContext& ctx, engine::GameObject* canvas, std::string name,
+                           Vec2 position, engine::SpriteHandle icon, engine::Action onClick) {
+  engine::Button* button =
+      ui::Button(ctx.scene, canvas, std::move(name), ctx.Sprite("ui/btn_round.svg"),
+                 Place{{0.5f, 0.0f}, position, {160, 160}}, std::move(onClick));
+  // The face's middle sits 11 px above the button's.
+  engine::Image* image = ui::Image(ctx.scene, button->Object(), "Icon", std::move(icon),
+                                   Place{{0.5f, 0.5f}, {0, 11}, {100, 100}});
+  image->SetRaycastTarget(false);
+  return image;
 }
 
 }  // namespace
@@ -38,29 +68,41 @@ void BuildConsent(SceneContext& ctx) {
   const engine::Ref<GDPRCompliance> ref(consent);
   engine::GameObject* dim = ui::Stretch(s, canvas, "Background");
   dim->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x2e2433, 0.85f));
-  engine::Image* card = ui::Image(s, canvas, "ConsentCard", ctx.Sprite("ui/card.svg"),
-                                  Place{{0.5f, 0.5f}, {0, 60}, {900, 1100}});
-  card->SetSliceBorders(48.0f);
+  // The card's pieces are placed by their rows in the card's picture, from its top.
+  engine::Image* card = ui::Image(s, canvas, "ConsentCard", ctx.Sprite("prompts/consent_card.svg"),
+                                  Place{{0.5f, 0.5f}, {0, 40}, {900, 1100}});
   engine::GameObject* c = card->Object();
-  ui::Label(s, c, "Title", "Welcome!", Place{{0.5f, 1.0f}, {0, -130}, {800, 140}}, 96.0f);
+  ui::Label(s, c, "Title", "Welcome!", Place{{0.5f, 1.0f}, {0, -370}, {800, 90}}, 80.0f)
+      ->SetBold(true);
   ui::Label(s, c, "Message",
             "toyswap keeps your coins and toys on this device. Please read and accept our "
             "terms to start playing.",
-            Place{{0.5f, 0.5f}, {0, 90}, {760, 420}}, 50.0f);
-  ui::Button(
-      s, c, "TermsButton", ctx.Sprite("ui/button_blue.svg"),
-      Place{{0.5f, 0.0f}, {0, 330}, {620, 150}},
-      [ref] {
-        if (GDPRCompliance* g = ref.Get()) g->termsAndServiceClicked();
-      },
-      "Terms", 60.0f);
-  ui::Button(
-      s, c, "AcceptButton", ctx.Sprite("ui/button_green.svg"),
-      Place{{0.5f, 0.0f}, {0, 150}, {620, 160}},
+            Place{{0.5f, 1.0f}, {0, -590}, {760, 320}}, 50.0f);
+  engine::Button* accept = ui::Button(
+      s, c, "AcceptButton", ctx.Sprite("ui/btn_green.svg"),
+      Place{{0.5f, 1.0f}, {0, -870}, {560, 140}},
       [ref] {
         if (GDPRCompliance* g = ref.Get()) g->acceptClicked();
       },
-      "Accept", 72.0f);
+      "Accept", 64.0f);
+  engine::Button* terms = ui::Button(
+      s, c, "TermsButton", ctx.Sprite("ui/btn_blue.svg"), Place{{0.5f, 1.0f}, {0, -995}, {400, 90}},
+      [ref] {
+        if (GDPRCompliance* g = ref.Get()) g->termsAndServiceClicked();
+      },
+      "Terms of service", 40.0f);
+  // An arrow beside the accept button points the way in.
+  engine::Image* arrow =
+      ui::Image(s, accept->Object(), "AcceptArrow", ctx.Sprite("panels/arrow.svg"),
+                Place{{0.0f, 0.5f}, {-120, 0}, {90, 110}});
+  arrow->SetRaycastTarget(false);
+  arrow->Object()->SetLocalEuler({0, 0, -90});  // the tip points right, at the button
+  arrow->Object()->AddComponent<ArrowAnimation>();
+  for (engine::Button* b : {accept, terms}) {
+    b->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
+  }
+  // The terms button is the smaller one: thinner borders keep its ends round.
+  terms->Object()->GetComponent<engine::Image>()->SetPixelsPerUnitMultiplier(1.5f);
 }
 
 void BuildMainMenu(SceneContext& ctx) {
@@ -68,38 +110,47 @@ void BuildMainMenu(SceneContext& ctx) {
   engine::GameObject* canvas = ui::Canvas(s, "MainMenuCanvas", layers::kScreens);
   canvas->SetActive(false);  // opened by StartApp
   ctx.view->MainMenuCanvas = canvas;
-  ui::Image(s, canvas, "Backdrop", ctx.Sprite("ui/menu_background.svg"),
-            Place{{0.5f, 0.5f}, {0, 0}, {1080, 2340}});
-  ui::Image(s, canvas, "Logo", ctx.Sprite("ui/logo.svg"),
-            Place{{0.5f, 1.0f}, {0, -420}, {900, 450}});
-  ui::Button(s, canvas, "TradeModeButton", ctx.Sprite("ui/mode_trade.svg"),
-             Place{{0.5f, 0.5f}, {0, 60}, {760, 330}},
-             OnView([](ViewManager& v) { v.StartTradeGame(); }), "Trade", 88.0f);
-  ui::Button(s, canvas, "PopModeButton", ctx.Sprite("ui/mode_pop.svg"),
-             Place{{0.5f, 0.5f}, {0, -330}, {760, 330}},
-             OnView([](ViewManager& v) { v.StartPopGame(); }), "Pop it!", 88.0f);
-  // The two sound switches; the audio manager shows their state on their icons.
-  engine::Button* music = ui::Button(s, canvas, "MusicButton", ctx.Sprite("ui/round_button.svg"),
-                                     Place{{0.5f, 0.0f}, {-130, 200}, {190, 190}}, [] {
-                                       if (AudioManager* a = AudioManager::Instance())
-                                         a->MuteUnmuteMusic();
-                                     });
-  engine::Button* effects =
-      ui::Button(s, canvas, "EffectsButton", ctx.Sprite("ui/round_button.svg"),
-                 Place{{0.5f, 0.0f}, {130, 200}, {190, 190}}, [] {
-                   if (AudioManager* a = AudioManager::Instance()) a->MuteUnmuteEffects();
-                 });
-  ctx.audio->MusicOn = ctx.Sprite("ui/icon_music_on.svg");
-  ctx.audio->MusicOff = ctx.Sprite("ui/icon_music_off.svg");
-  ctx.audio->SoundOn = ctx.Sprite("ui/icon_sound_on.svg");
-  ctx.audio->SoundOff = ctx.Sprite("ui/icon_sound_off.svg");
-  ctx.audio->MusicImage = ui::Image(s, music->Object(), "Icon", ctx.audio->MusicOn,
-                                    Place{{0.5f, 0.5f}, {0, 0}, {120, 120}});
-  ctx.audio->SoundImage = ui::Image(s, effects->Object(), "Icon", ctx.audio->SoundOn,
-                                    Place{{0.5f, 0.5f}, {0, 0}, {120, 120}});
-  for (engine::Button* b : {music, effects}) {
-    b->Object()->FindChild("Icon")->GetComponent<engine::Image>()->SetRaycastTarget(false);
-  }
+  ui::Stretch(s, canvas, "Backdrop")
+      ->AddComponent<engine::Image>()
+      ->SetSprite(ctx.Sprite("table/background.svg"));
+  // A ring of stars turns slowly behind the title.
+  engine::Image* shine =
+      ui::Image(s, canvas, "LogoShine", ctx.Sprite("fx/stars_burst.svg"),
+                Place{{0.5f, 1.0f}, {0, -400}, {720, 720}}, engine::Color{1.0f, 1.0f, 1.0f, 0.7f});
+  shine->SetRaycastTarget(false);
+  shine->Object()->AddComponent<LoadingAnimation>();
+  ui::Image(s, canvas, "Logo", ctx.Sprite("menu/logo.svg"),
+            Place{{0.5f, 1.0f}, {0, -400}, {900, 440}})
+      ->SetRaycastTarget(false);
+  engine::Button* trade =
+      ui::Button(s, canvas, "TradeModeButton", ctx.Sprite("menu/btn_trade.svg"),
+                 Place{{0.5f, 0.5f}, {0, -10}, {820, 300}},
+                 OnView([](ViewManager& v) { v.StartTradeGame(); }), "Trade", 84.0f);
+  engine::Button* pop =
+      ui::Button(s, canvas, "PopModeButton", ctx.Sprite("menu/btn_pop.svg"),
+                 Place{{0.5f, 0.5f}, {0, -350}, {820, 300}},
+                 OnView([](ViewManager& v) { v.StartPopGame(); }), "Pop it!", 84.0f);
+  for (engine::Button* b : {trade, pop})
+    PlaceLabel(b, {160, 20}, {440, 140});
+
+  // Along the bottom: the two sound switches either side of the rating prompt's entry
+  // (PromptsScene.cpp binds it to the prompt).
+  ctx.audio->MusicOn = ctx.Sprite("menu/icon_music_on.svg");
+  ctx.audio->MusicOff = ctx.Sprite("menu/icon_music_off.svg");
+  ctx.audio->SoundOn = ctx.Sprite("menu/icon_effects_on.svg");
+  ctx.audio->SoundOff = ctx.Sprite("menu/icon_effects_off.svg");
+  ctx.audio->MusicImage =
+      RoundSwitch(ctx, canvas, "MusicButton", {-330, 230}, ctx.audio->MusicOn, [] {
+        if (AudioManager* a = AudioManager::Instance()) a->MuteUnmuteMusic();
+      });
+  ctx.audio->SoundImage =
+      RoundSwitch(ctx, canvas, "EffectsButton", {330, 230}, ctx.audio->SoundOn, [] {
+        if (AudioManager* a = AudioManager::Instance()) a->MuteUnmuteEffects();
+      });
+  engine::Button* rate =
+      ui::Button(s, canvas, "RateButton", ctx.Sprite("ui/btn_pink.svg"),
+                 Place{{0.5f, 0.0f}, {0, 230}, {380, 150}}, {}, "Rate us", 56.0f);
+  rate->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
 }
 
 void BuildCoinsCanvas(SceneContext& ctx) {
@@ -108,18 +159,20 @@ void BuildCoinsCanvas(SceneContext& ctx) {
   canvas->SetActive(false);
   ctx.view->CoinsCanvas = canvas;
   engine::Image* pill = ui::Image(s, canvas, "CoinCounter", ctx.Sprite("ui/coin_counter.svg"),
-                                  Place{{1.0f, 1.0f}, {-40, -40}, {340, 120}, {1.0f, 1.0f}});
+                                  Place{{1.0f, 1.0f}, {-40, -40}, {340, 110}, {1.0f, 1.0f}});
+  pill->SetSliceBorders({55, 50, 55, 50});
   pill->SetRaycastTarget(false);
   ctx.view->CoinSprite = ctx.Sprite("ui/coin.svg");
   ui::Image(s, pill->Object(), "CoinIcon", ctx.view->CoinSprite,
-            Place{{0.0f, 0.5f}, {60, 0}, {100, 100}})
+            Place{{0.0f, 0.5f}, {50, 0}, {96, 96}})
       ->SetRaycastTarget(false);
   engine::Text* amount =
-      ui::Label(s, pill->Object(), "Coins", "0", Place{{0.0f, 0.5f}, {210, 0}, {200, 100}}, 60.0f,
-                engine::Color::Hex(0x5b3a00));
+      ui::Label(s, pill->Object(), "Coins", "0", Place{{0.0f, 0.5f}, {210, 0}, {210, 100}}, 64.0f,
+                engine::Color::White());
+  amount->SetBold(true);
   auto* counter = pill->Object()->AddComponent<CoinsUI>();
   counter->Coins = amount;
-  engine::Button* home = ui::Button(s, canvas, "HomeBtn", ctx.Sprite("ui/home_button.svg"),
+  engine::Button* home = ui::Button(s, canvas, "HomeBtn", ctx.Sprite("ui/btn_home.svg"),
                                     Place{{0.0f, 1.0f}, {40, -40}, {140, 140}, {0.0f, 1.0f}},
                                     OnView([](ViewManager& v) { v.GoHome(); }));
   ctx.view->HomeBtn = home->Object();
