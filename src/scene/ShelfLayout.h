@@ -19,8 +19,9 @@ namespace toyswap {
 struct SceneContext;
 
 namespace shelf {
-inline constexpr float kHeight = 700.0f;  // the shelf's height at the bottom of the screen
-inline constexpr engine::Vec2 kButtonSize{230.0f, 300.0f};
+inline constexpr float kHeight = 680.0f;         // the shelf with its tabs, from the bottom
+inline constexpr float kBackingHeight = 560.0f;  // the cabinet; the tabs stand on its top
+inline constexpr engine::Vec2 kButtonSize{220.0f, 260.0f};
 }  // namespace shelf
 
 // The pieces of one shelf: its tab images (in order), its scroll view and its content.
@@ -36,9 +37,13 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
                       const std::vector<std::pair<std::string, int>>& tabs,
                       const std::function<void(int)>& onTab);
 
-// The template of a shelf button (trade or pop shelf). The trade shelf's places
-// `tableToy` on the table.
+// The template of a shelf button (trade or pop shelf), named after nothing in particular:
+// the shelf routine names each copy after the item it shows. The trade shelf's button
+// drags its toy onto the table and places `tableToy` there.
 engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
                                      const engine::Template& tableToy);
+
+// A table toy (TradeTableScene.cpp): picture and shadow with their InstatiatedSprite.
+engine::Template TableToyTemplate(const char* name);
 
 }  // namespace toyswap

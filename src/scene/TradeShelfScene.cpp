@@ -1,11 +1,13 @@
 // The trade screen's canvas: the fairness slider in the band under the player's pile, the
-// shelf along the bottom with its four tabs and its scroll list, and the templates of a
-// shelf button and of the player's table toy.
+// shelf along the bottom with its four tabs and its scroll list, and the template of a
+// shelf button (also the pop shelf's, which the pop screen builds with BuildShelf).
+#include <map>
+#include <string_view>
+
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
+#include "game/shelf/DraggableButton.h"
 #include "game/shelf/TradableBtn.h"
-#include "game/trade/InstatiatedSprite.h"
-#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -26,81 +28,96 @@ namespace {
 using engine::Vec2;
 using ui::Place;
 
-// The player's table toy: the picture, and its shadow one sorting step below, slightly
-// down and to the right.
-engine::Template TableToyTemplate() {
-  return engine::Template("TableToy", [](engine::Scene& s, engine::GameObject* parent) {
-    engine::GameObject* toy = s.CreateObject("TableToy", parent);
-    auto* mine = toy->AddComponent<engine::SpriteRenderer>();
-    mine->SetSize({0.7f, 0.7f});
-    engine::GameObject* shadow = s.CreateObject("Shadow", toy);
-    shadow->SetLocalPosition({0.05f, -0.06f, 0});
-    auto* shade = shadow->AddComponent<engine::SpriteRenderer>();
-    shade->SetSize({0.7f, 0.7f});
-    shade->SetColor(engine::Color::Hex(0x3a2540, 0.35f));
-    auto* item = toy->AddComponent<InstatiatedSprite>();
-    item->Mine = mine;
-    item->MyShadow = shade;
-    return toy;
-  });
+constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a2540, 0.3f);
+
+// The tab icons, by the tab's name; a tab without one shows only its colour.
+std::string_view TabIcon(std::string_view tab) {
+  static const std::map<std::string_view, std::string_view> icons = {
+      {"PopTab", "shelf/tab_popits.svg"},       {"PlushTab", "shelf/tab_plush.svg"},
+      {"SpinnerTab", "shelf/tab_spinners.svg"}, {"FidgetTab", "shelf/tab_cubes.svg"},
+      {"ShapePopTab", "shelf/tab_shapes.svg"},  {"AnimalPopTab", "shelf/tab_animals.svg"},
+      {"OtherPopTab", "shelf/tab_other.svg"}};
+  const auto found = icons.find(tab);
+  return found == icons.end() ? std::string_view{} : found->second;
+}
+
+engine::Image* Decal(engine::Scene& s, engine::GameObject* parent, std::string name,
+                     engine::SpriteHandle sprite, const Place& place,
+                     engine::Color colour = engine::Color::White()) {
+  engine::Image* image = ui::Image(s, parent, std::move(name), std::move(sprite), place, colour);
+  image->SetRaycastTarget(false);
+  return image;
 }
 
 }  // namespace
 
 engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
                                      const engine::Template& tableToy) {
-  const engine::SpriteHandle backing = ctx.Sprite("shelf/shelf_button.svg");
+  const engine::SpriteHandle card =
+      ctx.Sprite(popShelf ? "shelf/button_pop.svg" : "shelf/button.svg");
   const engine::SpriteHandle badge = ctx.Sprite("shelf/badge.svg");
   const engine::SpriteHandle lock = ctx.Sprite("shelf/lock.svg");
+  const engine::SpriteHandle veil = ctx.Sprite("shelf/veil.svg");
   const engine::SpriteHandle priceTag = ctx.Sprite("shelf/price_tag.svg");
+  const engine::SpriteHandle caption =
+      ctx.Sprite(popShelf ? "shelf/unlock_tag.svg" : "shelf/get_tag.svg");
+  const float captionWidth = popShelf ? 190.0f : 160.0f;
   return engine::Template(popShelf ? "PopItBtn" : "TradableBtn", [=](engine::Scene& s,
                                                                      engine::GameObject* parent) {
-    engine::Button* button = ui::Button(s, parent, "ShelfButton", backing,
+    // The card's layout, from its centre (the card is 220 x 260).
+    engine::Button* button = ui::Button(s, parent, "ShelfButton", card,
                                         Place{{0, 0.5f}, {0, 0}, shelf::kButtonSize}, {});
     engine::GameObject* root = button->Object();
     engine::Image* standing =
-        ui::Image(s, root, "StandingImage", nullptr, Place{{0.5f, 0.5f}, {0, 20}, {170, 170}});
+        Decal(s, root, "StandingImage", nullptr, Place{{0.5f, 0.5f}, {0, 18}, {170, 170}});
     standing->SetPreserveAspect(true);
-    standing->SetRaycastTarget(false);
-    // The picture a drag lifts, with its shadow; their holder is what moves.
+    // The picture a drag lifts, with its shadow. Their holder, at the card's centre, is
+    // what moves; at rest the picture lies exactly over the standing one.
     engine::GameObject* holder =
-        ui::Node(s, root, "PictureHolder", Place{{0.5f, 0.5f}, {0, 20}, {170, 170}});
-    engine::Image* shadow =
-        ui::Image(s, holder, "DraggableShadow", nullptr, Place{{0.5f, 0.5f}, {8, -10}, {170, 170}},
-                  engine::Color::Hex(0x3a2540, 0.0f));
+        ui::Node(s, root, "PictureHolder", Place{{0.5f, 0.5f}, {0, 0}, {170, 170}});
+    engine::Image* shadow = Decal(s, holder, "DraggableShadow", nullptr,
+                                  Place{{0.5f, 0.5f}, {6, 10}, {170, 170}}, kShadowTint);
     engine::Image* dragged =
-        ui::Image(s, holder, "DraggableImage", nullptr, Place{{0.5f, 0.5f}, {0, 0}, {170, 170}},
-                  engine::Color{1, 1, 1, 0});
-    for (engine::Image* i : {shadow, dragged}) {
-      i->SetPreserveAspect(true);
-      i->SetRaycastTarget(false);
-    }
+        Decal(s, holder, "DraggableImage", nullptr, Place{{0.5f, 0.5f}, {0, 18}, {170, 170}});
+    shadow->SetPreserveAspect(true);
+    dragged->SetPreserveAspect(true);
+    // The for-sale face: a veil over the card with the padlock, and the price tag with the
+    // caption ribbon.
+    engine::GameObject* lockIndicator = ui::Stretch(s, root, "LockIndicator");
+    Decal(s, lockIndicator, "Veil", veil, Place{{0.5f, 0.5f}, {0, 0}, shelf::kButtonSize});
+    Decal(s, lockIndicator, "Lock", lock, Place{{0.5f, 0.5f}, {-70, 90}, {72, 72}});
+    engine::GameObject* priceLock = ui::Stretch(s, root, "PriceLock");
+    engine::Image* tag =
+        Decal(s, priceLock, "PriceTag", priceTag, Place{{0.5f, 0.5f}, {0, -92}, {180, 64}});
+    tag->SetSliceBorders({34, 36, 34, 32});
+    engine::Image* coin =
+        Decal(s, tag->Object(), "CurrencyIcon", nullptr, Place{{0.5f, 0.5f}, {-54, 0}, {52, 52}});
+    coin->SetPreserveAspect(true);
+    engine::Text* price =
+        ui::Label(s, tag->Object(), "PricreText", "0", Place{{0.5f, 0.5f}, {30, 2}, {116, 56}},
+                  40.0f, engine::Color::White());
+    price->SetBold(true);
+    engine::Image* ribbon =
+        Decal(s, priceLock, "Caption", caption, Place{{0.5f, 0.5f}, {0, 124}, {captionWidth, 52}});
+    ribbon->SetSliceBorders({36, 20, 36, 20});
+    engine::Text* receive = ui::Label(s, ribbon->Object(), "ReceiveText", "",
+                                      Place{{0.5f, 0.5f}, {0, 2}, {captionWidth - 24, 44}}, 28.0f,
+                                      engine::Color::White());
+    receive->SetBold(true);
+    // The owned face: the count badge in the corner.
     engine::Image* badgeImage =
-        ui::Image(s, root, "CountNotification", badge, Place{{1, 1}, {-30, -30}, {84, 84}});
-    badgeImage->SetRaycastTarget(false);
+        Decal(s, root, "CountNotification", badge, Place{{0.5f, 0.5f}, {76, 96}, {72, 72}});
     engine::Text* count =
         ui::Label(s, badgeImage->Object(), "HasAmountText", "0",
-                  Place{{0.5f, 0.5f}, {0, 0}, {84, 84}}, 46.0f, engine::Color::White());
-    engine::Image* lockImage =
-        ui::Image(s, root, "LockIndicator", lock, Place{{0, 1}, {36, -36}, {72, 72}});
-    lockImage->SetRaycastTarget(false);
-    engine::Image* tag =
-        ui::Image(s, root, "PriceLock", priceTag, Place{{0.5f, 0}, {0, 40}, {220, 86}});
-    tag->SetRaycastTarget(false);
-    engine::Image* coin =
-        ui::Image(s, tag->Object(), "CurrencyIcon", nullptr, Place{{0, 0.5f}, {34, 10}, {48, 48}});
-    coin->SetRaycastTarget(false);
-    engine::Text* price =
-        ui::Label(s, tag->Object(), "PricreText", "0", Place{{0.5f, 0.5f}, {22, 10}, {140, 50}},
-                  40.0f, engine::Color::Hex(0x5b3a00));
-    engine::Text* receive =
-        ui::Label(s, tag->Object(), "ReceiveText", "", Place{{0.5f, 0}, {0, 12}, {200, 30}}, 24.0f,
-                  engine::Color::Hex(0x5b3a00));
+                  Place{{0.5f, 0.5f}, {0, 0}, {72, 72}}, 40.0f, engine::Color::White());
+    count->SetBold(true);
+    for (engine::Text* t : {price, receive, count})
+      t->SetRaycastTarget(false);
     if (popShelf) {
       auto* b = root->AddComponent<PopButton>();
       b->CountNotification = badgeImage->Object();
-      b->PriceLock = tag->Object();
-      b->LockIndicator = lockImage->Object();
+      b->PriceLock = priceLock;
+      b->LockIndicator = lockIndicator;
       b->StandingImage = standing;
       b->DraggableImage = dragged;
       b->DraggableShadow = shadow;
@@ -111,8 +128,8 @@ engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
       auto* b = root->AddComponent<TradableBtn>();
       b->CountNotification = badgeImage->Object();
       b->HasAmountText = count;
-      b->LockIndicator = lockImage->Object();
-      b->PriceLock = tag->Object();
+      b->LockIndicator = lockIndicator;
+      b->PriceLock = priceLock;
       b->CurrencyIcon = coin;
       b->PricreText = price;
       b->ReceiveText = receive;
@@ -120,6 +137,9 @@ engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
       b->DraggableImage = dragged;
       b->DraggableShadow = shadow;
       b->DropObject = tableToy;
+      auto* drag = root->AddComponent<DraggableButton>();
+      drag->TB = b;
+      drag->_displayImage = dragged;
     }
     return root;
   });
@@ -130,29 +150,44 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
                       const std::function<void(int)>& onTab) {
   engine::Scene& s = ctx.scene;
   ShelfParts parts;
-  engine::Image* back = ui::Image(s, canvas, "ShelfBacking", ctx.Sprite("shelf/shelf_backing.svg"),
-                                  Place{{0.5f, 0}, {0, 0}, {1080, shelf::kHeight}, {0.5f, 0}});
-  back->SetSliceBorders(40.0f);
-  const float tabWidth = 1000.0f / static_cast<float>(tabs.size());
+  engine::Image* back =
+      ui::Image(s, canvas, "ShelfBacking", ctx.Sprite("shelf/backing.svg"),
+                Place{{0.5f, 0}, {0, 0}, {1080, shelf::kBackingHeight}, {0.5f, 0}});
+  back->SetSliceBorders({60, 150, 60, 60});
+  // The tabs stand in a row on the cabinet's top edge.
+  constexpr float kTabWidth = 230.0f;
+  constexpr float kTabGap = 20.0f;
+  const float count = static_cast<float>(tabs.size());
+  const float rowStart = -(count * kTabWidth + (count - 1.0f) * kTabGap) * 0.5f;
+  const engine::SpriteHandle tabSprite = ctx.Sprite("shelf/tab.svg");
   for (std::size_t i = 0; i < tabs.size(); ++i) {
-    const float x = -500.0f + tabWidth * (static_cast<float>(i) + 0.5f);
+    const float x = rowStart + kTabWidth * 0.5f + static_cast<float>(i) * (kTabWidth + kTabGap);
     const int index = tabs[i].second;
-    engine::Button* tab = ui::Button(s, back->Object(), tabs[i].first, ctx.Sprite("shelf/tab.svg"),
-                                     Place{{0.5f, 1}, {x, -60}, {tabWidth - 16, 100}},
+    engine::Button* tab = ui::Button(s, back->Object(), tabs[i].first, tabSprite,
+                                     Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}},
                                      [onTab, index] { onTab(index); });
     auto* image = tab->Object()->GetComponent<engine::Image>();
-    image->SetSliceBorders(30.0f);
+    image->SetSliceBorders({90, 20, 90, 90});
+    const std::string_view icon = TabIcon(tabs[i].first);
+    if (!icon.empty()) {
+      engine::Image* picture =
+          Decal(s, tab->Object(), "Icon", ctx.Sprite(icon), Place{{0.5f, 0.5f}, {0, 4}, {80, 80}});
+      picture->SetPreserveAspect(true);
+    }
     parts.tabs.push_back(image);
   }
+  // The cabinet's window is the viewport; the buttons stand on its plank, 28 px up.
   engine::GameObject* viewport =
-      ui::Node(s, back->Object(), "Viewport", Place{{0.5f, 0}, {0, 40}, {1040, 520}, {0.5f, 0}});
+      ui::Node(s, back->Object(), "Viewport", Place{{0.5f, 0}, {0, 144}, {1016, 380}, {0.5f, 0}});
   viewport->AddComponent<engine::Image>()->SetColor(engine::Color{1, 1, 1, 0});  // takes drags
   engine::GameObject* content =
-      ui::Node(s, viewport, contentName, Place{{0, 0.5f}, {0, 0}, {1040, 480}, {0, 0.5f}});
+      ui::Node(s, viewport, contentName, Place{{0, 0.5f}, {0, 0}, {1016, 380}, {0, 0.5f}});
   auto* layout = content->AddComponent<engine::HorizontalLayoutGroup>();
   layout->Spacing = 24.0f;
   layout->PaddingLeft = 20.0f;
   layout->PaddingRight = 20.0f;
+  layout->PaddingBottom = 28.0f;
+  layout->ChildAlignment = engine::HorizontalLayoutGroup::VerticalAlign::Bottom;
   auto* scroller = viewport->AddComponent<engine::ScrollView>();
   scroller->SetViewport(viewport->GetComponent<engine::RectTransform>());
   scroller->SetContent(content->GetComponent<engine::RectTransform>());
@@ -170,16 +205,28 @@ void BuildTradeShelf(SceneContext& ctx) {
   view.SelectedTabColor = engine::Color::Hex(0xffd23f);
   view.DeselectedColor = engine::Color::Hex(0xf3e3f7);
 
-  // The fairness slider: 0.5 is a fair table; the fill grows with the bot's side.
-  engine::Image* bar = ui::Image(s, canvas, "FairnessSlider", ctx.Sprite("table/balance_bar.svg"),
-                                 Place{{0.5f, 0}, {0, 1015}, {860, 64}});
-  bar->SetRaycastTarget(false);
-  engine::GameObject* fillArea = ui::Stretch(s, bar->Object(), "FillArea", 10.0f);
-  engine::Image* fill = ui::Image(s, fillArea, "Fill", ctx.Sprite("table/balance_fill.svg"),
-                                  Place{{0, 0.5f}, {0, 0}, {840, 44}, {0, 0.5f}});
+  // The fairness slider, in the band between the player's buttons and its pile (world y
+  // about 0.36): the bot's purple fill grows from the left as its side is worth more, so
+  // half full is a fair table. The frame with the two faces lies over the bar.
+  engine::Image* track =
+      ui::Image(s, canvas, "FairnessSlider", ctx.Sprite("table/slider_track.svg"),
+                Place{{0.5f, 0}, {0, 1030}, {680, 64}});
+  track->SetRaycastTarget(false);
+  track->SetSliceBorders(32.0f);
+  engine::GameObject* fillArea = ui::Stretch(s, track->Object(), "FillArea");
+  engine::GameObject* fillNode = ui::Stretch(s, fillArea, "Fill");
+  engine::Image* fill = fillNode->AddComponent<engine::Image>();
+  fill->SetSprite(ctx.Sprite("table/slider_fill.svg"));
+  fill->SetSliceBorders(32.0f);
   fill->SetRaycastTarget(false);
-  auto* slider = bar->Object()->AddComponent<engine::Slider>();
-  slider->SetFillRect(fill->Object()->GetComponent<engine::RectTransform>());
+  Decal(s, track->Object(), "Frame", ctx.Sprite("table/slider_frame.svg"),
+        Place{{0.5f, 0.5f}, {0, 0}, {900, 140}});
+  engine::GameObject* handleArea = ui::Stretch(s, track->Object(), "HandleArea");
+  engine::Image* handle = Decal(s, handleArea, "Handle", ctx.Sprite("table/slider_handle.svg"),
+                                Place{{0.5f, 0.5f}, {0, 0}, {110, 110}});
+  auto* slider = track->Object()->AddComponent<engine::Slider>();
+  slider->SetFillRect(fillNode->GetComponent<engine::RectTransform>());
+  slider->SetHandleRect(handle->Object()->GetComponent<engine::RectTransform>());
   slider->SetValue(0.5f);
   view.FairnessSlider = slider;
 
@@ -195,7 +242,7 @@ void BuildTradeShelf(SceneContext& ctx) {
   view.FidgetTab = shelf.tabs[3];
   view.Scroller = shelf.scroller;
   view.ScorllerContent = shelf.content;
-  view.TradableBtnPrefab = ShelfButtonTemplate(ctx, false, TableToyTemplate());
+  view.TradableBtnPrefab = ShelfButtonTemplate(ctx, false, TableToyTemplate("TableToy"));
 }
 
 }  // namespace toyswap

@@ -1,17 +1,35 @@
 // The trade table in the world (world units; the camera shows y -5 to 5 and x about
-// -2.81 to 2.81 at 9:16): the table top that takes drops, the two holders of the piles,
-// the player's three table buttons, the bot's side with its three buttons, the hands and
-// the tutorial finger.
+// -2.81 to 2.81 at 9:16): the table top, whose collider on the table object takes drops,
+// the two holders of the piles, the player's three table buttons, the bot's side with its
+// three buttons, the hands, the bot's refusal, the tutorial finger and the table's
+// manager with the bot's table toy.
 #include "game/flow/ViewManager.h"
+#include "game/panels/AddMoreAnim.h"
+#include "game/trade/ClickedSpriteButton.h"
+#include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TradeTableManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
+#include "scene/ShelfLayout.h"
+#include "scene/UiBuild.h"
 
 namespace toyswap {
 namespace {
+
+// Drawing orders of the world, bottom to top; table toys count up from 2 (their shadows
+// take the even orders), so everything that must cover them sits far above.
+constexpr int kBackdropOrder = -200;
+constexpr int kTableOrder = -100;
+constexpr int kRobotOrder = -90;
+constexpr int kButtonOrder = 1;
+constexpr int kHandOrder = 20000;
+constexpr int kFingerOrder = 25000;
 
 engine::GameObject* WorldSprite(SceneContext& ctx, engine::GameObject* parent, std::string name,
                                 std::string_view sprite, engine::Vec3 position, engine::Vec2 size,
@@ -25,7 +43,49 @@ engine::GameObject* WorldSprite(SceneContext& ctx, engine::GameObject* parent, s
   return o;
 }
 
+// The bot's refusal: a speech bubble under the robot, on a canvas of its own that shows
+// with the table. It shows itself for a moment and hides again.
+engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject* table) {
+  engine::Scene& s = ctx.scene;
+  engine::GameObject* canvas = ui::Canvas(s, "TableNotices", layers::kScreens + 1);
+  canvas->SetParent(table, false);
+  // World (0, 2.75) at 192 px per unit from the screen's middle; it pops in to 1.3 times
+  // this size.
+  engine::Image* bubble =
+      ui::Image(s, canvas, "BotAngryMessage", ctx.Sprite("table/bot_no_bubble.svg"),
+                ui::Place{{0.5f, 0.5f}, {0, 2.75f * 192.0f}, {470, 228}});
+  bubble->SetRaycastTarget(false);
+  engine::Text* text =
+      ui::Label(s, bubble->Object(), "BotAngryText", "No way!",
+                ui::Place{{0.5f, 0.5f}, {0, -6}, {330, 120}}, 64.0f, engine::Color::Hex(0xd83a4f));
+  text->SetBold(true);
+  text->SetRaycastTarget(false);
+  engine::GameObject* message = bubble->Object();
+  message->AddComponent<AddMoreAnim>();
+  message->SetActive(false);
+  return message;
+}
+
 }  // namespace
+
+// A table toy, the player's or the bot's: the picture, and its shadow one sorting step
+// below, slightly down and to the right (the toys' art has no shadow of its own).
+engine::Template TableToyTemplate(const char* name) {
+  return engine::Template(name, [name](engine::Scene& s, engine::GameObject* parent) {
+    engine::GameObject* toy = s.CreateObject(name, parent);
+    auto* mine = toy->AddComponent<engine::SpriteRenderer>();
+    mine->SetSize({0.625f, 0.625f});
+    engine::GameObject* shadow = s.CreateObject("Shadow", toy);
+    shadow->SetLocalPosition({0.04f, -0.05f, 0});
+    auto* shade = shadow->AddComponent<engine::SpriteRenderer>();
+    shade->SetSize({0.625f, 0.625f});
+    shade->SetColor(engine::Color::Hex(0x3a2540, 0.3f));
+    auto* item = toy->AddComponent<InstatiatedSprite>();
+    item->Mine = mine;
+    item->MyShadow = shade;
+    return toy;
+  });
+}
 
 void BuildTradeTable(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
@@ -34,12 +94,18 @@ void BuildTradeTable(SceneContext& ctx) {
   table->SetActive(false);  // shown on the trade screen
   view.TradeTable = table;
 
-  // The table top: its collider is the drop area (above the shelf, which ends near -1.4).
-  engine::GameObject* top =
-      WorldSprite(ctx, table, "TableTop", "table/table_top.svg", {0, 1.6f, 0}, {5.6f, 6.2f}, -100);
-  auto* drop = top->AddComponent<engine::BoxCollider2D>();
-  drop->Size = {5.6f, 6.0f};
-  WorldSprite(ctx, table, "BotFace", "table/bot_face.svg", {0, 4.35f, 0}, {2.0f, 1.4f}, -90);
+  // The table object's own collider is the drop area: the table top above the shelf
+  // (which ends near world y -1.4) up to the top of the screen.
+  auto* drop = table->AddComponent<engine::BoxCollider2D>();
+  drop->Offset = {0.0f, 1.8f};
+  drop->Size = {5.625f, 6.4f};
+
+  // Wide and tall enough for a 9:19.5 screen at the camera's width.
+  WorldSprite(ctx, table, "Backdrop", "table/background.svg", {0, 0, 0}, {6.9f, 12.27f},
+              kBackdropOrder);
+  WorldSprite(ctx, table, "TableTop", "table/table_top.svg", {0, 1.77f, 0}, {5.625f, 6.46f},
+              kTableOrder);
+  WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0}, {2.9f, 2.3f}, kRobotOrder);
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
   userHolder->SetLocalPosition({0, -1.2f, 0});
@@ -48,37 +114,60 @@ void BuildTradeTable(SceneContext& ctx) {
   botHolder->SetLocalPosition({0, 2.25f, 0});
   view.BotHolder = botHolder;
 
-  // The player's buttons: add more, trade, cancel; dimmed until the first toy lands.
+  // The player's buttons: add more, trade, cancel; dimmed and untouchable until the first
+  // toy of a trade game lands.
+  using Type = ClickedSpriteButton::ButtonType;
   const struct {
     const char* name;
     const char* sprite;
     float x;
+    Type type;
     engine::Ref<engine::GameObject>* field;
-  } userButtons[] = {{"UserAdd", "table/button_add.svg", -1.5f, &view.UserAdd},
-                     {"UserAccept", "table/button_trade.svg", 0.0f, &view.UserAccept},
-                     {"UserRefuse", "table/button_cancel.svg", 1.5f, &view.UserRefuse}};
+  } userButtons[] = {
+      {"UserAdd", "table/btn_add.svg", -1.5f, Type::AddMore, &view.UserAdd},
+      {"UserAccept", "table/btn_trade.svg", 0.0f, Type::InitiateTrade, &view.UserAccept},
+      {"UserRefuse", "table/btn_cancel.svg", 1.5f, Type::CancelTrade, &view.UserRefuse}};
   for (const auto& b : userButtons) {
     engine::GameObject* o =
-        WorldSprite(ctx, table, b.name, b.sprite, {b.x, -0.5f, 0}, {1.1f, 1.1f}, 10);
-    o->AddComponent<engine::BoxCollider2D>()->Size = {1.1f, 1.1f};
+        WorldSprite(ctx, table, b.name, b.sprite, {b.x, -0.5f, 0}, {1.04f, 1.04f}, kButtonOrder);
+    auto* collider = o->AddComponent<engine::BoxCollider2D>();
+    collider->Size = {1.04f, 1.04f};
+    collider->SetEnabled(false);
+    o->GetComponent<engine::SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});
+    o->AddComponent<ClickedSpriteButton>()->WhatAmI = b.type;
     *b.field = o;
   }
-  // The bot's buttons near the top: pressed only by the bot's hand.
-  WorldSprite(ctx, table, "BotAddMoreBtn", "table/bot_button_add.svg", {-1.5f, 3.0f, 0},
-              {0.9f, 0.9f}, 10);
-  WorldSprite(ctx, table, "BotTardeBtn", "table/bot_button_trade.svg", {0.0f, 3.0f, 0},
-              {0.9f, 0.9f}, 10);
-  WorldSprite(ctx, table, "BotCancelBtn", "table/bot_button_cancel.svg", {1.5f, 3.0f, 0},
-              {0.9f, 0.9f}, 10);
 
-  // The hands wait off screen.
-  WorldSprite(ctx, table, "UserHand", "table/hand_player.svg", {0, -8.0f, 0}, {1.4f, 2.8f}, 20000);
-  WorldSprite(ctx, table, "BotHand", "table/hand_bot.svg", {0, 9.0f, 0}, {1.4f, 2.8f}, 20000);
+  // The table's manager, on an object of its own under the table.
+  auto* trade = s.CreateObject("TradeTableManager", table)->AddComponent<TradeTableManager>();
+  trade->UserTransform = userHolder;
+  trade->BotTransform = botHolder;
+  trade->DropObject = TableToyTemplate("BotToy");
+
+  // The bot's buttons near the top: pressed only by the bot's hand.
+  trade->BotAddMoreBtn = WorldSprite(ctx, table, "BotAddMoreBtn", "table/bot_btn_add.svg",
+                                     {-1.5f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+  trade->BotTardeBtn = WorldSprite(ctx, table, "BotTardeBtn", "table/bot_btn_trade.svg",
+                                   {0.0f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+  trade->BotCancelBtn = WorldSprite(ctx, table, "BotCancelBtn", "table/bot_btn_cancel.svg",
+                                    {1.5f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+
+  // The hands wait off screen, hidden, until a timeline shows them.
+  engine::GameObject* userHand = WorldSprite(ctx, table, "UserHand", "table/user_hand.svg",
+                                             {0, -8.0f, 0}, {1.2f, 2.4f}, kHandOrder);
+  userHand->SetActive(false);
+  trade->UserHand = userHand;
+  engine::GameObject* botHand = WorldSprite(ctx, table, "BotHand", "table/bot_hand.svg",
+                                            {0, 9.0f, 0}, {1.2f, 2.4f}, kHandOrder);
+  botHand->SetActive(false);
+  trade->BotHand = botHand;
+
+  trade->BotAngryMessage = BuildBotAngryMessage(ctx, table);
 
   // The tutorial finger slides from the shelf up to the table; it and its target share
   // the table as parent.
-  engine::GameObject* finger = WorldSprite(ctx, table, "FingerTutorial", "table/finger.svg",
-                                           {-1.6f, -3.6f, 0}, {0.9f, 1.2f}, 25000);
+  engine::GameObject* finger = WorldSprite(ctx, table, "FingerTutorial", "ui/finger.svg",
+                                           {-1.6f, -3.6f, 0}, {1.04f, 1.25f}, kFingerOrder);
   finger->SetActive(false);
   view.FingerTutorial = finger;
   engine::GameObject* target = s.CreateObject("TablePosForfinger", table);

@@ -272,6 +272,7 @@ engine::Routine ViewManager::GenerateSequentially(
     engine::GameObject* copy =
         GetScene().Instantiate(TradableBtnPrefab, ScorllerContent.Get(), false);
     if (copy) {
+      copy->SetName(ItemId(*record));  // scripts find a shelf button by the item it shows
       if (auto* button = copy->GetComponent<TradableBtn>()) {
         const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
         button->ConfigureButton(record, owned, true);

@@ -1,8 +1,13 @@
 #include "game/shelf/TradableBtn.h"
 
+#include <algorithm>
+
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
+#include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -70,6 +75,37 @@ void TradableBtn::ClickedButton() {
   PM->BuyItem(*MyData, [self = engine::Ref<TradableBtn>(this)] {
     if (TradableBtn* b = self.Get()) b->RefreshButton();
   });
+}
+
+void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
+  ViewManager* view = ViewManager::Instance();
+  engine::GameObject* holder = view ? view->UserHolder.Get() : nullptr;
+  if (!holder || !MyData) return;
+  engine::GameObject* copy = GetScene().Instantiate(DropObject, holder, true);
+  if (!copy) return;
+  copy->SetName(MyID);
+  copy->SetPosition({Hitpoint.x, std::min(Hitpoint.y, MaximumHeight), 0.0f});
+  const std::int32_t order = view->GetIncrementLayers();
+  if (auto* item = copy->GetComponent<InstatiatedSprite>())
+    item->InitiateItem(SpriteRep, order, MyID);
+  PlaceLandingStars(GetScene(), copy->Position());
+  if (PriceManager* pm = PriceManager::Instance()) {
+    const std::int32_t left = pm->TradedIdem(MyID);
+    if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(left));
+  }
+  TradeTableManager* table = TradeTableManager::Instance();
+  if (table) table->AddUserScore(MyData->TradeScore);
+  RefreshButton();
+  // The first toy of a trade game wakes the table: the player's buttons can be touched,
+  // the hint goes, and the bot answers with a toy of its own.
+  if (holder->ChildCount() == 1) {
+    view->DisableEnableUserButtons(true);
+    if (engine::GameObject* finger = view->FingerTutorial.Get()) finger->SetActive(false);
+    if (table) {
+      table->BotAddElement();
+      table->AnimateBotHand(table->BotAddMoreBtn.Get(), {});
+    }
+  }
 }
 
 }  // namespace toyswap

@@ -1,7 +1,12 @@
 #include "game/trade/InstatiatedSprite.h"
 
+#include <climits>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/ViewManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/tween/TransformTweens.h"
 
 namespace toyswap {
@@ -16,7 +21,7 @@ void InstatiatedSprite::InitiateItem(engine::SpriteHandle sprite, int Layer, std
     mine->SetSprite(sprite);
   }
   if (engine::SpriteRenderer* shadow = MyShadow.Get()) {
-    shadow->SetSortingOrder(Layer - 1);
+    shadow->SetSortingOrder(Layer > INT_MIN ? Layer - 1 : Layer);
     shadow->SetSprite(std::move(sprite));
   }
 }
@@ -25,6 +30,15 @@ void InstatiatedSprite::OnStart() {
   engine::GameObject* self = Object();
   if (self->Position().y < kTableLowerLine) engine::TweenMoveY(self, kTableLowerLine, 0.1f);
   engine::PunchScale(self, {0.012f, 0.012f, 0.0f}, 0.45f, 10, 1.0f);
+}
+
+void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->StarsParticles) return;
+  ViewManager* view = ViewManager::Instance();
+  engine::GameObject* table = view ? view->TradeTable.Get() : nullptr;
+  if (engine::GameObject* stars = scene.Instantiate(gm->StarsParticles, table, true))
+    stars->SetPosition(world);
 }
 
 }  // namespace toyswap

@@ -2,20 +2,23 @@
 
 #include <string>
 
+#include "platform/core/Math.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace engine {
+class Scene;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace toyswap {
 
 // The component of every toy on the trade table, the player's and the bot's: its picture,
 // its shadow one sorting step below, and its item identifier, which the screen director
 // reads at the end of a trade game. A new table toy rises to the table's lower line if it
-// lies below it and gives a small punch.
+// lies below it and gives a small punch. The holder it is placed under owns it until the
+// next game reset clears the table.
 class InstatiatedSprite : public engine::Component {
  public:
   engine::Ref<engine::SpriteRenderer> Mine;
@@ -30,5 +33,10 @@ class InstatiatedSprite : public engine::Component {
  private:
   std::string MyID;
 };
+
+// The burst of stars where a toy lands on the table (a copy of the game manager's
+// StarsParticles, placed on the table so that it goes when the table is hidden; it removes
+// itself once it has played).
+void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world);
 
 }  // namespace toyswap

@@ -1,0 +1,120 @@
+#include "game/shelf/DraggableButton.h"
+
+#include <cmath>
+
+#include "game/shelf/TradableBtn.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/PointerDevice.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+namespace toyswap {
+namespace {
+// Depths along the camera's view at which screen points are taken into the world: the
+// lifted picture's and the drop test's (they leave x and y alone for the orthographic
+// camera).
+constexpr float kLiftDepth = 10.0f;
+constexpr float kDropDepth = 9.14f;
+}  // namespace
+
+template <class Handler>
+void DraggableButton::DoForParents(const engine::PointerEvent& e,
+                                   void (Handler::*method)(const engine::PointerEvent&)) {
+  engine::EventSystem::PassToAncestors<Handler>(this, e, method);
+}
+
+engine::GameObject* DraggableButton::Holder() const {
+  engine::Image* image = _displayImage.Get();
+  return image ? image->Object()->Parent() : nullptr;
+}
+
+bool DraggableButton::Owned() const {
+  const TradableBtn* button = TB.Get();
+  return button && button->CanUse();
+}
+
+void DraggableButton::OnBeginDrag(const engine::PointerEvent& e) {
+  routeToParent = routeToParent || std::fabs(e.delta.x) > std::fabs(e.delta.y);
+  if (routeToParent) {
+    DoForParents(e, &engine::IBeginDragHandler::OnBeginDrag);
+    return;
+  }
+  if (!Owned()) return;
+  engine::GameObject* holder = Holder();
+  if (!holder || holder->Parent() == liftLayer_.Get()) return;
+  _parent = holder->Parent();
+  // Carried on the canvas itself, the picture leaves the shelf's clipping and draws over
+  // everything else on the shelf.
+  engine::Canvas* canvas = Object()->GetComponentInParent<engine::Canvas>();
+  if (!canvas) return;
+  homeIndex_ = holder->SiblingIndex();
+  homeScale_ = holder->LocalScale();
+  liftLayer_ = canvas->Object();
+  holder->SetParent(canvas->Object(), true);
+}
+
+void DraggableButton::OnDrag(const engine::PointerEvent& e) {
+  if (routeToParent) {
+    DoForParents(e, &engine::IDragHandler::OnDrag);
+    return;
+  }
+  if (!Owned()) return;
+  engine::GameObject* holder = Holder();
+  if (!holder) return;
+  const engine::Vec2 p = e.position;
+  const engine::Vec3 w = GetScene().Get<engine::Camera>().ScreenToWorld({p.x, p.y, kLiftDepth});
+  if (w.y < MaximumHeight) {
+    holder->SetPosition({p.x, p.y, kLiftDepth});
+    LastGoodHeight = p.y;
+  } else {
+    holder->SetPosition({p.x, LastGoodHeight, kLiftDepth});
+  }
+}
+
+void DraggableButton::OnEndDrag(const engine::PointerEvent& e) {
+  DropObject();
+  if (routeToParent) {
+    DoForParents(e, &engine::IEndDragHandler::OnEndDrag);
+  } else {
+    CustomDisable();
+  }
+  routeToParent = false;
+}
+
+engine::GameObject* DraggableButton::DropObject() {
+  if (!Owned()) return nullptr;
+  engine::Scene& scene = GetScene();
+  const engine::Vec2 p = scene.Get<engine::Pointer>().Position();
+  const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
+  const auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
+  if (!hit || !hit->collider) return nullptr;
+  engine::GameObject* table = hit->collider->Object();
+  const engine::Ref<engine::GameObject> tableRef(table);
+  if (TradableBtn* button = TB.Get()) button->DropIt(hit->point, MaximumHeight);
+  return tableRef.Get();
+}
+
+void DraggableButton::CustomDisable() {
+  engine::GameObject* home = _parent.Get();
+  engine::GameObject* holder = Holder();
+  if (!home || !holder) return;
+  if (holder->Parent() != home) {
+    holder->SetParent(home, false);
+    holder->SetSiblingIndex(homeIndex_);
+    holder->SetLocalScale(homeScale_);
+  }
+  holder->SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void DraggableButton::OnDeactivated() {
+  // A shelf hidden or rebuilt mid-drag takes its picture back with it.
+  CustomDisable();
+  routeToParent = false;
+}
+
+}  // namespace toyswap

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/core/Math.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+class GameObject;
+class Image;
+}  // namespace engine
+
+namespace toyswap {
+
+class TradableBtn;
+
+// The drag handler of a trade shelf button. The first movement of every drag decides what
+// the drag is: a mainly sideways one scrolls the shelf (the events are handed on to the
+// scroll view among the button's ancestors), any other on an owned toy lifts the toy's
+// picture and carries it under the finger, never above the table's height limit. Whatever
+// the drag was, its end tries a drop: released over a 2D collider (the table), one piece
+// of an owned toy goes onto the table through the button's DropIt.
+//
+// While lifted, the picture holder (the parent of _displayImage) is carried on the
+// shelf's canvas itself, outside the scroll view's clipping and over the rest of the
+// shelf; it goes back onto its button when the drag ends or the button goes away.
+class DraggableButton : public engine::Component,
+                        public engine::IBeginDragHandler,
+                        public engine::IDragHandler,
+                        public engine::IEndDragHandler {
+ public:
+  engine::Ref<TradableBtn> TB;
+  engine::Ref<engine::Image> _displayImage;
+
+  void OnBeginDrag(const engine::PointerEvent& e) override;
+  void OnDrag(const engine::PointerEvent& e) override;
+  void OnEndDrag(const engine::PointerEvent& e) override;
+
+  // The drop test at the pointer: places a piece and returns the object whose collider
+  // was hit, or null.
+  engine::GameObject* DropObject();
+  // Puts the picture holder back onto its button.
+  void CustomDisable();
+
+  // The highest world y at which a toy may be lifted or dropped.
+  float MaxHeight() const { return MaximumHeight; }
+  bool RoutesToParent() const { return routeToParent; }
+
+ protected:
+  void OnDeactivated() override;
+
+ private:
+  template <class Handler>
+  void DoForParents(const engine::PointerEvent& e,
+                    void (Handler::*method)(const engine::PointerEvent&));
+  engine::GameObject* Holder() const;
+  bool Owned() const;
+
+  bool routeToParent = false;
+  engine::Ref<engine::GameObject> _parent;
+  float LastGoodHeight = 0.0f;
+  float MaximumHeight = 2.6f;
+  // Where the lifted picture is carried, and its place and scale on the button.
+  engine::Ref<engine::GameObject> liftLayer_;
+  int homeIndex_ = 0;
+  engine::Vec3 homeScale_{1, 1, 1};
+};
+
+}  // namespace toyswap
