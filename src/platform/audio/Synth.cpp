@@ -50,14 +50,39 @@ std::vector<float> Tone(const ToneRecipe& recipe, int sampleRate) {
   std::vector<float> out(n);
   const double start = std::max(1.0f, recipe.Frequency);
   const double end = recipe.EndFrequency > 0.0f ? recipe.EndFrequency : start;
+  // An even glide in musical steps: each sample's frequency is the one before times a fixed
+  // ratio, from `start` at the first sample to `end` at the last.
+  const double ratio =
+      n > 1 && end != start ? std::pow(end / start, 1.0 / static_cast<double>(n - 1)) : 1.0;
+  // The music is mostly steady sines, hundreds of thousands of samples each: those turn a
+  // unit vector by a fixed angle per sample instead of calling sin for every one.
+  const bool steadySine = recipe.Shape == Wave::Sine && ratio == 1.0;
+  const double turn = 2.0 * std::numbers::pi * start / sampleRate;
+  const double turnCos = std::cos(turn), turnSin = std::sin(turn);
+  double cosPhase = 1.0, sinPhase = 0.0;
+  double frequency = start;
   double phase = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double along = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-    const double frequency = start * std::pow(end / start, along);
+    float wave = 0.0f;
+    if (steadySine) {
+      wave = static_cast<float>(sinPhase);
+      const double c = cosPhase * turnCos - sinPhase * turnSin;
+      sinPhase = sinPhase * turnCos + cosPhase * turnSin;
+      cosPhase = c;
+      if ((i & 1023u) == 1023u) {
+        // Rounding would slowly change the vector's length, and so the loudness.
+        const double length = std::sqrt(cosPhase * cosPhase + sinPhase * sinPhase);
+        cosPhase /= length;
+        sinPhase /= length;
+      }
+    } else {
+      wave = WaveAt(recipe.Shape, phase);
+      phase += frequency / sampleRate;
+      if (phase >= 1.0) phase -= std::floor(phase);
+      frequency *= ratio;
+    }
     const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
-    out[i] = recipe.Gain * EnvelopeAt(recipe.Env, t, recipe.Seconds) * WaveAt(recipe.Shape, phase);
-    phase += frequency / sampleRate;
-    phase -= std::floor(phase);
+    out[i] = recipe.Gain * EnvelopeAt(recipe.Env, t, recipe.Seconds) * wave;
   }
   return out;
 }
