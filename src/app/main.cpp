@@ -32,8 +32,8 @@ struct Options {
   std::string script;  // headless: a file, or "-" for standard input
   int width = 1080;    // headless: the frame's size (--screen WxH)
   int height = 1920;
-  // headless: play through SDL's audio device (SDL_AUDIODRIVER=disk records it), paced to
-  // game time, instead of the silent recording sink
+  // headless: the run's sound, mixed in game time, played through SDL's audio device when
+  // the run ends (SDL_AUDIODRIVER=disk records it), instead of the silent recording sink
   bool audioDevice = false;
 };
 
@@ -112,7 +112,7 @@ int RunHeadless(const Options& o) {
   boot.headlessHeight = o.height;
   if (o.audioDevice) {
     auto device = std::make_unique<engine::SdlAudioBackend>();
-    device->SetPacedToGameTime(true);
+    device->SetHoldUntilStop(true);
     boot.audio = std::move(device);
   }
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));

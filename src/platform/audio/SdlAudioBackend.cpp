@@ -16,20 +16,28 @@ SdlAudioBackend::~SdlAudioBackend() {
 void SdlAudioBackend::Start(Mixer& mixer) {
   Stop();
   mixer_ = &mixer;
-  pacedFrames_ = -1.0;
+  if (hold_) {
+    held_.clear();
+    return;
+  }
+  if (OpenDevice(true)) SDL_PauseAudioDevice(device_, 0);
+}
+
+bool SdlAudioBackend::OpenDevice(bool callback) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("audio: no audio device (") + SDL_GetError() +
                  "); the game runs silent");
-    return;
+    return false;
   }
   subsystemUp_ = true;
   SDL_AudioSpec want{};
-  want.freq = mixer.SampleRate();
+  want.freq = mixer_->SampleRate();
   want.format = AUDIO_F32SYS;
   want.channels = 1;
   want.samples = kBufferFrames;
-  want.callback = &SdlAudioBackend::Pull;
-  want.userdata = this;
+  // Without a callback the device plays what is queued to it.
+  want.callback = callback ? &SdlAudioBackend::Pull : nullptr;
+  want.userdata = callback ? this : nullptr;
   SDL_AudioSpec got{};
   // No changes allowed: SDL converts to whatever the hardware takes, so the mixer always
   // renders float mono at its own rate.
@@ -39,15 +47,31 @@ void SdlAudioBackend::Start(Mixer& mixer) {
                  "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemUp_ = false;
-    return;
+    return false;
   }
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info(std::string("audio: playing through the ") + (driver ? driver : "unknown") +
             " driver at " + std::to_string(got.freq) + " Hz");
+  return true;
+}
+
+void SdlAudioBackend::PlayHeld() {
+  const std::vector<float> sound = std::move(held_);
+  held_.clear();
+  if (sound.empty() || !OpenDevice(false)) return;
+  SDL_QueueAudio(device_, sound.data(), static_cast<Uint32>(sound.size() * sizeof(float)));
   SDL_PauseAudioDevice(device_, 0);
+  // As long as the sound lasts, and a little more; then two buffers' worth, so that the
+  // device has handed the last of it on before it closes.
+  const double seconds = static_cast<double>(sound.size()) / mixer_->SampleRate();
+  const int polls = static_cast<int>(seconds * 100.0) + 500;
+  for (int i = 0; i < polls && SDL_GetQueuedAudioSize(device_) > 0; ++i)
+    SDL_Delay(10);
+  SDL_Delay(2 * 1000 * kBufferFrames / mixer_->SampleRate() + 10);
 }
 
 void SdlAudioBackend::Stop() {
+  if (hold_ && mixer_) PlayHeld();
   if (device_ != 0) {
     // Closing waits for the device's thread: no callback runs after this.
     SDL_CloseAudioDevice(device_);
@@ -62,14 +86,12 @@ void SdlAudioBackend::Stop() {
 
 void SdlAudioBackend::Step(float dt) {
   if (!mixer_) return;
-  if (device_ == 0) {
+  if (hold_) {
+    const std::span<const float> mixed = holdPull_.Pull(*mixer_, dt);
+    held_.insert(held_.end(), mixed.begin(), mixed.end());
+  } else if (device_ == 0) {
     silent_.Pull(*mixer_, dt);
-    return;
   }
-  if (!paced_ || !(dt > 0.0f)) return;
-  if (pacedFrames_ < 0.0) pacedFrames_ = static_cast<double>(mixer_->FramesMixed());
-  pacedFrames_ += static_cast<double>(dt) * mixer_->SampleRate();
-  WaitForFrames(static_cast<std::uint64_t>(pacedFrames_), std::chrono::seconds(1));
 }
 
 void SdlAudioBackend::Pull(void* self, unsigned char* stream, int bytes) {

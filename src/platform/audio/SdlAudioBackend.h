@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -32,23 +33,28 @@ class SdlAudioBackend final : public AudioBackend {
   void Step(float dt) override;
 
   bool HasDevice() const { return device_ != 0; }
-  // Headless runs step game time far faster than a device plays. Paced, each Step waits
-  // (up to a second) until the device has pulled as much sound as game time has advanced,
-  // so that a run through the "disk" driver records every sound where the game played it.
-  void SetPacedToGameTime(bool paced) { paced_ = paced; }
+  // For headless runs, which step game time much faster or slower than a device plays.
+  // Set before Start: the game's own thread mixes each frame's game time and keeps it, and
+  // Stop plays all of it through the device in one piece, waiting until it has played. So
+  // a run through the "disk" driver records every sound exactly where the game played it,
+  // whatever the speed of the run. Nothing sounds while the game runs.
+  void SetHoldUntilStop(bool hold) { hold_ = hold; }
   // Waits until the device has pulled `frames` frames since it opened, or the timeout
   // passes (false). For tests and for recording a sound through the disk driver.
   bool WaitForFrames(std::uint64_t frames, std::chrono::milliseconds timeout);
 
  private:
   static void Pull(void* self, unsigned char* stream, int bytes);
+  bool OpenDevice(bool callback);
+  void PlayHeld();
 
   Mixer* mixer_ = nullptr;
   std::uint32_t device_ = 0;
   bool subsystemUp_ = false;
   GameTimePull silent_;
-  bool paced_ = false;
-  double pacedFrames_ = -1.0;  // the device's frames that game time has asked for so far
+  bool hold_ = false;
+  GameTimePull holdPull_;
+  std::vector<float> held_;  // with hold_: the whole run's sound, in game time
   // Waiting for the device's progress: the device's thread takes the mutex only while
   // somebody waits.
   std::mutex waitMutex_;
