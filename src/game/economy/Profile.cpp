@@ -49,17 +49,16 @@ std::string ProfileToJson(const Profile& profile) {
 std::string StripControlCharacters(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
     if (c < 0x20 || c == 0x7f) continue;
-    if (c == 0xc2 && i + 1 < text.size()) {
-      const auto next = static_cast<unsigned char>(text[i + 1]);
-      if (next >= 0x80 && next <= 0x9f) {
-        ++i;
-        continue;
-      }
+    // A C1 control is the pair C2 80..9F. The pair is judged on what is kept, so one that
+    // closes up once a control between its halves is gone is taken away too.
+    if (c >= 0x80 && c <= 0x9f && !out.empty() && static_cast<unsigned char>(out.back()) == 0xc2) {
+      out.pop_back();
+      continue;
     }
-    out.push_back(static_cast<char>(c));
+    out.push_back(ch);
   }
   return out;
 }
