@@ -41,9 +41,11 @@ std::string ProfileToJson(const Profile& profile) {
   root["Coins"] = profile.Coins;
   root["TradableItems"] = std::move(items);
   root["FinisedGame"] = profile.FinisedGame;
-  // Invalid UTF-8 in an identifier is replaced rather than thrown on; identifiers come
-  // from our own catalogue, so this never changes a real one.
-  return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Invalid UTF-8 in an identifier is replaced rather than thrown on, and anything past
+  // ASCII is written as \u escapes: the reader strips control characters from the raw
+  // text, so a C1 control written as raw bytes would not read back. Identifiers from our
+  // own catalogue are plain ASCII, so neither ever changes a real one.
+  return root.dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
 std::string StripControlCharacters(std::string_view text) {
