@@ -180,7 +180,7 @@ void BuildLosePanel(SceneContext& ctx) {
                                        OnView(&ViewManager::StartPopGame);
                                      }))
                            ->Object();
-  Words(ctx, canvas, "Message", "Your toys are back on your shelf.",
+  Words(ctx, canvas, "Message", "Your toys go back to your shelf.",
         Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
   engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
                                      Place{{0.5f, 0.5f}, {0, -330}, {560, 170}},
