@@ -6,6 +6,7 @@
 #include "game/pop/PopDump.h"
 #include "game/shelf/TradableBtn.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TradeTableManager.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -87,9 +88,11 @@ Json DumpState(engine::Scene& scene) {
   ViewManager* view = ViewManager::Instance();
   out["table"] = Json{{"player", TableSide(view ? view->UserHolder.Get() : nullptr)},
                       {"bot", TableSide(view ? view->BotHolder.Get() : nullptr)}};
-  out["scores"] = Json{{"user", 0}, {"bot", 0}};
-  out["canAct"] = nullptr;
-  out["tableLocked"] = nullptr;
+  const TradeTableManager* trade = TradeTableManager::Instance();
+  out["scores"] =
+      Json{{"user", trade ? trade->UserScore : 0}, {"bot", trade ? trade->BotScore : 0}};
+  out["canAct"] = trade ? Json(trade->CanAct()) : Json(nullptr);
+  out["tableLocked"] = trade ? Json(trade->IsLocked()) : Json(nullptr);
   const engine::Slider* slider = view ? view->FairnessSlider.Get() : nullptr;
   out["slider"] = slider ? Json(slider->Value()) : Json(nullptr);
   Json active = Json::array();
