@@ -365,6 +365,9 @@ SqliteStore::SqliteStore(std::string path, std::string folder)
     : path_(std::move(path)), folder_(std::move(folder)) {}
 
 SqliteStore::~SqliteStore() {
+  // Changes that a failed flush left pending were meant to be kept: the folder may take
+  // them by now (it came back, or became writable again) though nothing flushed since.
+  if (failing_ && !values_.Pending().empty()) Flush();
   if (!values_.Pending().empty()) {
     Log::Warning("store: closing " + path_ + " with " + std::to_string(values_.Pending().size()) +
                  " changes that were never flushed; they are lost");

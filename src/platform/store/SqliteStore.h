@@ -21,7 +21,8 @@ namespace engine {
 // moved aside (same folder, a ".corrupt-<UTC time>" suffix, its -wal and -shm files with
 // it), one log line says so and where, and the store starts empty: the player's file is
 // never deleted. Changes that were never flushed are dropped at close (with a warning):
-// the game flushes after every write. Main thread only.
+// the game flushes after every write. Changes that a failed flush left pending get one
+// more flush at close. Main thread only.
 class SqliteStore final : public detail::ValuesStore {
  public:
   // Opens (or creates) the store at `path`. Null when the folder is missing, is not a
