@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ContentDir.h"
 #include "app/WindowApp.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -99,6 +100,7 @@ Options Parse(int argc, char** argv) {
 
 toyswap::BootOptions BootFrom(const Options& o) {
   toyswap::BootOptions boot;
+  boot.contentDir = toyswap::FindContentDir();
   boot.dataDir = o.dataDir;
   boot.seed = o.seed;
   boot.overrides = o.overrides;
