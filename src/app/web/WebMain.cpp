@@ -1,0 +1,212 @@
+// toyswap in the browser: the page's canvas is the window and touch is the finger. The
+// same game boots as on the desktop, on the browser's backends: the WebGL renderer, the
+// browser's audio (it starts on the first touch, as browsers require), and the store in
+// the page's local storage. The page's frame callback drives the frames with the real
+// clock, clamped after a stall (a tab in the background) as the desktop window does.
+//
+// A page address may fix the random seed (index.html?seed=7), as --seed does; nothing
+// else in an address changes the game, since anyone can send the player a link.
+//
+// The page reads two things back (web/shell/loader.js, the browser tests): the game's state
+// as the headless driver's `dump` prints it, and where on the canvas an object is.
+#include <SDL.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Log.h"
+#include "platform/input/PointerDevice.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/input/TextInput.h"
+#include "platform/render/WindowRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/BrowserStore.h"
+#include "platform/system/BrowserAddressOpener.h"
+#include "platform/system/Settings.h"
+#include "platform/ui/ScreenHitCenter.h"
+#include "scene/GameBoot.h"
+#include "scene/StateDump.h"
+
+namespace {
+
+constexpr const char* kContentDir = "/content";
+constexpr const char* kCanvas = "#canvas";
+
+// The running game. It lives as long as the page: the browser never returns from main's
+// frame loop, so nothing here is torn down.
+struct WebGame {
+  std::unique_ptr<engine::Scene> scene;
+  engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
+  std::unique_ptr<engine::SdlInputFeed> feed;
+  double lastMs = 0.0;
+  std::uint64_t frames = 0;
+  std::string reply;  // the last text handed to the page; valid until the next call
+};
+
+WebGame* gGame = nullptr;
+
+// The seed from the page's address (?seed=N), or the desktop's default.
+std::uint64_t SeedFromAddress() {
+  const char* text = emscripten_run_script_string(
+      "(function(){var s=new URLSearchParams(location.search).get('seed');"
+      "return s!==null&&/^[0-9]{1,19}$/.test(s)?s:'';})()");
+  std::uint64_t seed = 1;
+  if (text && *text) {
+    seed = 0;
+    for (const char* c = text; *c; ++c)
+      seed = seed * 10 + static_cast<std::uint64_t>(*c - '0');
+  }
+  return seed;
+}
+
+// The store-link scheme the address opener allows, from the same settings the boot reads.
+std::string StoreScheme() {
+  engine::Settings settings;
+  if (settings.LoadFile(std::string(kContentDir) + "/settings.json")) return {};
+  return settings.GetString("store.linkScheme");
+}
+
+void TellPage(const char* what, const std::string& text) {
+  // clang-format off
+  EM_ASM({
+    var name = UTF8ToString($0);
+    if (Module[name]) Module[name](UTF8ToString($1));
+  }, what, text.c_str());
+  // clang-format on
+}
+
+void Frame() {
+  WebGame& game = *gGame;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game.window->Window(), &w, &h);
+  game.feed->SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev))
+    game.feed->Handle(ev);
+  game.feed->SyncTextInput();
+  const double now = emscripten_get_now();
+  double dt = (now - game.lastMs) / 1000.0;
+  game.lastMs = now;
+  if (dt > 0.1) dt = 0.1;  // a tab in the background, a stall: clamped
+  if (dt < 0.0) dt = 0.0;
+  game.scene->Step(static_cast<float>(dt));
+  if (++game.frames == 1) TellPage("gameReady", "");
+}
+
+// A point in reference pixels in CSS pixels from the canvas's top-left corner.
+nlohmann::json ToCss(engine::Vec2 reference) {
+  int w = 1;
+  SDL_GetWindowSize(gGame->window->Window(), &w, nullptr);
+  const engine::ScreenMapping& m = gGame->window->Mapping();
+  const engine::Vec2 output = m.ToOutput(reference);
+  // Output pixels are device pixels; the page measures in CSS pixels.
+  const double toCss = static_cast<double>(w) / static_cast<double>(std::max(m.outputWidth, 1));
+  return {{"x", output.x * toCss}, {"y", output.y * toCss}};
+}
+
+// Where to touch an object, in CSS pixels, or null.
+nlohmann::json TouchPoint(const engine::GameObject* object) {
+  if (!object || !object->ActiveInHierarchy()) return nullptr;
+  const auto at = engine::ScreenHitCenter(object);
+  return at ? ToCss(*at) : nlohmann::json(nullptr);
+}
+
+template <class Json>
+const char* Reply(const Json& value) {
+  gGame->reply = value.is_null() ? std::string() : value.dump();
+  return gGame->reply.c_str();
+}
+
+}  // namespace
+
+// What the page can read back; every answer is JSON text ("" for nothing), valid until
+// the next call. None of them changes the game.
+extern "C" {
+
+// The game's state, as the headless driver's `dump` prints it.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_state() {
+  if (!gGame) return "";
+  return Reply(toyswap::DumpState(*gGame->scene));
+}
+
+// One object, as the headless driver's `inspect` prints it.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_inspect(const char* path) {
+  if (!gGame || !path) return "";
+  const engine::GameObject* object = gGame->scene->Find(path);
+  return object ? Reply(toyswap::InspectObject(*object)) : "";
+}
+
+// Where to touch a target, as {"x":..,"y":..} in CSS pixels from the canvas's top-left
+// corner: an object (a name or "Parent/Child" path) that is active and has something to
+// touch, or a point "X,Y" in reference pixels.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
+  if (!gGame || !target) return "";
+  double x = 0, y = 0;
+  char rest = 0;
+  if (std::sscanf(target, "%lf,%lf%c", &x, &y, &rest) == 2) {
+    return Reply(ToCss({static_cast<float>(x), static_cast<float>(y)}));
+  }
+  return Reply(TouchPoint(gGame->scene->Find(target)));
+}
+
+// An object's children in order, as [{"name":..,"at":{"x":..,"y":..} or null}, ...].
+EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
+  if (!gGame || !path) return "";
+  const engine::GameObject* parent = gGame->scene->Find(path);
+  if (!parent) return "";
+  nlohmann::json children = nlohmann::json::array();
+  for (const engine::GameObject* child : parent->Children())
+    children.push_back({{"name", child->Name()}, {"at", TouchPoint(child)}});
+  return Reply(children);
+}
+
+}  // extern "C"
+
+int main() {
+  // Keys go to the game only while the canvas has the focus, so the page keeps its own.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
+  double cssWidth = 390.0, cssHeight = 844.0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+
+  engine::WindowRenderer::Options windowOptions;
+  windowOptions.width = std::max(1, static_cast<int>(cssWidth));
+  windowOptions.height = std::max(1, static_cast<int>(cssHeight));
+  std::string error;
+  auto renderer = engine::WindowRenderer::Create(windowOptions, &error);
+  if (!renderer) {
+    TellPage("gameFailed", error);
+    return 1;
+  }
+  engine::WindowRenderer* window = renderer.get();
+
+  toyswap::BootOptions boot;
+  boot.backend = toyswap::BootOptions::Backend::Window;
+  boot.contentDir = kContentDir;
+  boot.seed = SeedFromAddress();
+  boot.store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  boot.renderer = std::move(renderer);
+  boot.audio = std::make_unique<engine::SdlAudioBackend>();
+  boot.opener = std::make_unique<engine::BrowserAddressOpener>(StoreScheme());
+  toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
+  if (!booted.scene) {
+    TellPage("gameFailed", booted.error);
+    return booted.exitCode;
+  }
+
+  gGame = new WebGame();
+  gGame->scene = std::move(booted.scene);
+  gGame->window = window;
+  engine::Scene& scene = *gGame->scene;
+  gGame->feed = std::make_unique<engine::SdlInputFeed>(
+      scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
+      [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
+  gGame->lastMs = emscripten_get_now();
+  emscripten_set_main_loop(Frame, 0, 1);
+  return 0;
+}

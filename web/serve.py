@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Serves the built page as static files, on the loopback address only.
+
+A file that has a gzip copy beside it (toyswap.wasm.gz) is sent compressed to a browser
+that accepts gzip, so the page's transfer is what a web server with precompressed files
+would send. Every answer asks the browser to check back before reusing its copy (a
+reload after a rebuild gets the new game), and answers 304 when nothing changed.
+
+  web/serve.py SITE_DIR [--port 8080] [--host 127.0.0.1]
+"""
+
+import argparse
+import email.utils
+import functools
+import http.server
+import os
+import sys
+
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".data": "application/octet-stream",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+}
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, fmt, *args):
+        if self.server.verbose:
+            super().log_message(fmt, *args)
+
+    def send_head(self):
+        # translate_path keeps every request inside the site folder.
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            if not self.path.split("?", 1)[0].endswith("/"):
+                return super().send_head()  # the redirect to "name/"
+            path = os.path.join(path, "index.html")
+        if not os.path.isfile(path) or path.endswith(".gz"):
+            self.send_error(404, "not found")
+            return None
+        accepts_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
+        body_path = path
+        if accepts_gzip and os.path.isfile(path + ".gz"):
+            body_path = path + ".gz"
+        stat = os.stat(body_path)
+        last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if int(stat.st_mtime) <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.send_header("Last-Modified", last_modified)
+                    self.send_header("Cache-Control", "no-cache")
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError, OverflowError):
+                pass
+        body = open(body_path, "rb")
+        self.send_response(200)
+        self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
+        if body_path != path:
+            self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("Last-Modified", last_modified)
+        self.send_header("Cache-Control", "no-cache")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("X-Content-Type-Options", "nosniff")
+        self.end_headers()
+        return body
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("site")
+    parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.site, "index.html")):
+        sys.exit(f"serve: {args.site} holds no index.html (build the page with scripts/web --build)")
+    handler = functools.partial(Handler, directory=args.site)
+    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    server.verbose = args.verbose
+    print(f"serve: the game is at http://{args.host}:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
