@@ -206,11 +206,12 @@ void BuildTradeShelf(SceneContext& ctx) {
   view.DeselectedColor = engine::Color::Hex(0xf3e3f7);
 
   // The fairness slider, in the band between the player's buttons and its pile (world y
-  // about 0.36): the bot's purple fill grows from the left as its side is worth more, so
-  // half full is a fair table. The frame with the two faces lies over the bar.
+  // about 0.36; anchored to the screen's middle, where the camera's centre is on every
+  // screen): the bot's purple fill grows from the left as its side is worth more, so half
+  // full is a fair table. The frame with the two faces lies over the bar.
   engine::Image* track =
       ui::Image(s, canvas, "FairnessSlider", ctx.Sprite("table/slider_track.svg"),
-                Place{{0.5f, 0}, {0, 1030}, {680, 64}});
+                Place{{0.5f, 0.5f}, {0, 70}, {680, 64}});
   track->SetRaycastTarget(false);
   track->SetSliceBorders(32.0f);
   engine::GameObject* fillArea = ui::Stretch(s, track->Object(), "FillArea");
