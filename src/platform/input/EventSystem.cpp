@@ -52,9 +52,10 @@ GameObject* EventSystem::HitAt(Vec2 screenPosition) {
 }
 
 EventSystem::Hit EventSystem::Raycast(Vec2 screenPosition) {
-  // A provider may add or remove providers while it collects; walk a copy.
-  const std::vector<ProviderEntry> providers = providers_;
-  for (const ProviderEntry& p : providers) {
+  // A provider may add or remove providers while it collects; walk a copy (kept, so that
+  // the raycast of every idle frame allocates nothing).
+  providerWalk_.assign(providers_.begin(), providers_.end());
+  for (const ProviderEntry& p : providerWalk_) {
     if (!HasProvider(p.provider)) continue;
     hits_.clear();
     p.provider->Collect(screenPosition, hits_);
@@ -143,6 +144,13 @@ void EventSystem::Handle(Scene& scene, const PointerDevice::Record& r) {
 void EventSystem::UpdateHover(const Hit& hit, const PointerEvent& e) {
   // What was hovered and has since gone or been switched off drops out without a word.
   std::erase_if(hovered_, [](const Ref<GameObject>& r) { return !IsLive(r.Get()); });
+
+  // The pointer resting on the same object, frame after frame, changes nothing.
+  bool unchanged = true;
+  std::size_t depth = 0;
+  for (GameObject* o = hit.object; o != nullptr && unchanged; o = o->Parent(), ++depth)
+    unchanged = depth < hovered_.size() && hovered_[depth].Get() == o;
+  if (unchanged && depth == hovered_.size()) return;
 
   std::vector<Ref<GameObject>> next;
   for (GameObject* o = hit.object; o != nullptr; o = o->Parent())

@@ -111,6 +111,7 @@ class EventSystem final : public FrameSystem {
 
   Scene* scene_;
   std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
+  std::vector<ProviderEntry> providerWalk_;     // the copy a raycast walks, reused
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
   std::vector<GameObject*> hits_;               // a provider's answer, reused
   std::vector<Ref<GameObject>> hovered_;        // the hit and its ancestors, nearest first

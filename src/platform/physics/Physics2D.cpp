@@ -10,44 +10,49 @@ namespace engine {
 
 namespace {
 
-// Where a collider stands in hierarchy order: the sibling indices from its root down to
-// its object, then its place among that object's components. Comparing the paths
-// lexicographically compares places in a depth-first walk of the scene (an ancestor's
-// path is a prefix of its descendants', so it comes first).
-struct OrderKey {
-  std::vector<int> path;
-  int component = 0;
-
-  explicit OrderKey(const Collider2D* c) {
-    for (const GameObject* o = c->Object(); o != nullptr; o = o->Parent())
-      path.push_back(o->SiblingIndex());
-    std::reverse(path.begin(), path.end());
-    const auto& comps = c->Object()->Components();
-    const auto it = std::find_if(comps.begin(), comps.end(),
-                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    component = static_cast<int>(it - comps.begin());
-  }
-  bool operator>(const OrderKey& o) const {
-    if (path != o.path) return path > o.path;
-    return component > o.component;
-  }
-};
-
-struct Candidate {
-  Collider2D* collider;
-  float distance;
-  OrderKey key;
-};
-
-// Nearest first; at equal distance the later in hierarchy order first.
-void SortTopmostFirst(std::vector<Candidate>& found) {
-  std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    return a.key > b.key;
-  });
+// Where a collider stands in hierarchy order: the sibling indices from its root down to its
+// object, then its place among that object's components. Comparing the paths
+// lexicographically compares places in a depth-first walk of the scene (an ancestor's path
+// is a prefix of its descendants', so it comes first).
+int ComponentIndex(const Collider2D* c) {
+  const auto& comps = c->Object()->Components();
+  const auto it = std::find_if(comps.begin(), comps.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  return static_cast<int>(it - comps.begin());
 }
 
 }  // namespace
+
+void Physics2D::AddFound(Collider2D* c, float distance) {
+  Found f{c, distance, ComponentIndex(c), pathData_.size(), 0};
+  for (const GameObject* o = c->Object(); o != nullptr; o = o->Parent())
+    pathData_.push_back(o->SiblingIndex());
+  f.pathLength = pathData_.size() - f.pathBegin;
+  std::reverse(pathData_.begin() + static_cast<std::ptrdiff_t>(f.pathBegin), pathData_.end());
+  found_.push_back(f);
+}
+
+void Physics2D::SortTopmostFirst() {
+  // Nearest first; at equal distance the later in hierarchy order first.
+  const auto later = [this](const Found& a, const Found& b) {
+    const auto pa = pathData_.begin() + static_cast<std::ptrdiff_t>(a.pathBegin);
+    const auto pb = pathData_.begin() + static_cast<std::ptrdiff_t>(b.pathBegin);
+    const auto ea = pa + static_cast<std::ptrdiff_t>(a.pathLength);
+    const auto eb = pb + static_cast<std::ptrdiff_t>(b.pathLength);
+    if (std::lexicographical_compare(pb, eb, pa, ea)) return true;
+    if (std::lexicographical_compare(pa, ea, pb, eb)) return false;
+    return a.component > b.component;
+  };
+  std::sort(found_.begin(), found_.end(), [&](const Found& a, const Found& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return later(a, b);
+  });
+}
+
+void Physics2D::ClearFound() {
+  found_.clear();
+  pathData_.clear();
+}
 
 Physics2D::Physics2D(Scene& /*scene*/) {}
 
@@ -69,19 +74,19 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
   const float length = direction.Length();
   const bool pointQuery = !(length > 1e-12f);
   const Vec2 unit = pointQuery ? Vec2{} : direction / length;
-  std::vector<Candidate> found;
+  ClearFound();
   for (const Ref<Collider2D>& ref : colliders_) {
     Collider2D* c = ref.Get();
     if (c == nullptr || !c->IsQueryable()) continue;
     if (pointQuery) {
-      if (c->OverlapPoint(origin)) found.push_back({c, 0.0f, OrderKey(c)});
+      if (c->OverlapPoint(origin)) AddFound(c, 0.0f);
     } else if (const auto t = c->RayEntry(origin, unit, maxDistance)) {
-      found.push_back({c, *t, OrderKey(c)});
+      AddFound(c, *t);
     }
   }
-  if (found.empty()) return std::nullopt;
-  SortTopmostFirst(found);
-  const Candidate& best = found.front();
+  if (found_.empty()) return std::nullopt;
+  SortTopmostFirst();
+  const Found& best = found_.front();
   return RaycastHit2D{best.collider, origin + unit * best.distance, best.distance};
 }
 
@@ -92,14 +97,13 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point) {
 
 void Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& topmostFirst) {
   Prune();
-  std::vector<Candidate> found;
+  ClearFound();
   for (const Ref<Collider2D>& ref : colliders_) {
     Collider2D* c = ref.Get();
-    if (c != nullptr && c->IsQueryable() && c->OverlapPoint(point))
-      found.push_back({c, 0.0f, OrderKey(c)});
+    if (c != nullptr && c->IsQueryable() && c->OverlapPoint(point)) AddFound(c, 0.0f);
   }
-  SortTopmostFirst(found);
-  for (const Candidate& f : found)
+  SortTopmostFirst();
+  for (const Found& f : found_)
     topmostFirst.push_back(f.collider);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -49,7 +50,23 @@ class Physics2D {
   // Forgets the colliders that have been destroyed.
   void Prune();
 
+  // What a query found, with its place in hierarchy order (a path of sibling indices kept
+  // in pathData_). Both lists are reused by every query, so a query allocates nothing once
+  // they have grown to the scene's needs.
+  struct Found {
+    Collider2D* collider;
+    float distance;
+    int component;  // its place among its object's components
+    std::size_t pathBegin;
+    std::size_t pathLength;
+  };
+  void ClearFound();
+  void AddFound(Collider2D* collider, float distance);
+  void SortTopmostFirst();
+
   std::vector<Ref<Collider2D>> colliders_;  // weak: the objects own their colliders
+  std::vector<Found> found_;
+  std::vector<int> pathData_;
 };
 
 }  // namespace engine
