@@ -1,0 +1,132 @@
+// A data folder the game may not write to. At the start the program refuses to play (a
+// run whose coins could not be kept would lose them at its end); during play, saves that
+// fail are kept and written once the folder takes them again. The program runs as a
+// child, as another user when the tests run as the superuser (whom permissions do not
+// bind).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Program.h"
+#include "Rig.h"
+#include "game/economy/Profile.h"
+#include "game/economy/QuorvaneAES.h"
+
+namespace reliability {
+namespace {
+
+constexpr const char* kKey = "mockquiltbarnfog";
+
+// Hands the folder and its files to the user the child runs as.
+void GiveToChild(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  for (const auto& entry : fs::directory_iterator(dir))
+    ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+}
+
+int Coins(const fs::path& dataDir) {
+  std::string why;
+  auto s = engine::SqliteStore::Open(StoreFile(dataDir).string(), &why);
+  EXPECT_TRUE(s) << why;
+  if (!s) return -1;
+  const auto plain = toyswap::QuorvaneAES::TryAesDecrypt(s->GetString("PlayerProfile"), kKey);
+  if (!plain) return -1;
+  const auto parsed = toyswap::ProfileFromJson(toyswap::StripControlCharacters(*plain));
+  return parsed.profile ? parsed.profile->Coins : -1;
+}
+
+TEST(DataFolder, OneThatCannotBeWrittenStopsTheStartAndIsLeftAsItWas) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  fs::create_directory(dir);
+  EditStore(dir, [](engine::KeyValueStore& s) { s.SetString("PlayerProfile", "kept"); });
+  const std::string before = ReadFile(StoreFile(dir));
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(tmp.Path(), fs::perms::all);
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}, true}, &why))
+      << why;
+  game.Send("dump");
+  const int status = game.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto lines = Lines(game.Errors());
+  ASSERT_EQ(lines.size(), 1u) << game.Errors();
+  EXPECT_NE(lines[0].find(dir.string()), std::string::npos) << lines[0];
+  EXPECT_TRUE(ReadFile(StoreFile(dir)) == before);
+  EXPECT_EQ(FilesNamed(dir, "store").size(), 1u);
+}
+
+// A purchase made while the folder takes no writes is not lost: the next save carries it,
+// and so does the end of the run when no save came after.
+TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
+  TempFolder tmp;
+  fs::permissions(tmp.Path(), fs::perms::all);
+  const fs::path dir = tmp / "data";
+  fs::create_directory(dir);
+  EditStore(dir, [](engine::KeyValueStore& s) { s.SetInt("userAgreedGDPR", 1); });
+  GiveToChild(dir);
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec;
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start(
+      {{"--headless", "--screen", "90x160", "--data-dir", dir.string(), "--script", "-"}, true},
+      &why))
+      << why;
+  const auto dump = [&] {
+    game.Send("dump");
+    const auto line = game.ReadLine();
+    EXPECT_TRUE(line) << game.Errors();
+    return line ? nlohmann::json::parse(*line) : nlohmann::json::object();
+  };
+  const auto buy = [&](const char* tab, const char* toy) {
+    game.Send("tap TradeModeButton");
+    game.Send("wait 1");
+    game.Send(std::string("tap ") + tab);
+    game.Send("wait 1.5");
+    game.Send(std::string("tap ScorllerContent/") + toy);
+    game.Send("wait 0.5");
+    const auto state = dump();
+    game.Send("tap HomeBtn");
+    game.Send("wait 1");
+    return state;
+  };
+  game.Send("frames 2");
+  ASSERT_EQ(dump()["screen"], "menu") << game.Errors();
+  EXPECT_EQ(Coins(dir), 200);
+
+  fs::permissions(dir, readOnly);
+  auto state = buy("PopTab", "Popit2");  // 100 coins
+  EXPECT_EQ(state["coins"], 100);
+  EXPECT_EQ(state["owned"]["Popit2"], 1);
+  fs::permissions(dir, open);
+  EXPECT_EQ(Coins(dir), 200) << "the folder took a write while it was read-only";
+  game.Send("tap MusicButton");  // any save: this one keeps the music switch
+  dump();
+  EXPECT_EQ(Coins(dir), 100) << "the next save did not carry the purchase";
+
+  fs::permissions(dir, readOnly);
+  state = buy("SpinnerTab", "Spinners2");  // 100 coins
+  EXPECT_EQ(state["coins"], 0);
+  fs::permissions(dir, open);
+  game.CloseInput();
+  const int status = game.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  EXPECT_EQ(Coins(dir), 0) << "the end of the run dropped the purchase\n" << game.Errors();
+  std::vector<std::string> storeLines;
+  for (const std::string& line : Lines(game.Errors())) {
+    if (line.find("store") != std::string::npos) storeLines.push_back(line);
+  }
+  // Per read-only spell: one line when saving starts failing, one when it works again.
+  EXPECT_EQ(storeLines.size(), 4u) << game.Errors();
+}
+
+}  // namespace
+}  // namespace reliability
