@@ -91,7 +91,11 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
       Settle();
       return true;
     case Kind::Dump:
-      out_ << DumpState(scene_).dump() << '\n' << std::flush;
+      // The store's texts are whatever the data folder held, valid UTF-8 or not: bytes that
+      // are not print as U+FFFD instead of ending the run.
+      out_ << DumpState(scene_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+           << '\n'
+           << std::flush;
       return true;
     case Kind::Inspect: {
       const engine::GameObject* o = scene_.Find(c.text);
@@ -99,7 +103,9 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
         *error = where + "no object matches '" + c.text + "'";
         return false;
       }
-      out_ << InspectObject(*o).dump() << '\n' << std::flush;
+      out_ << InspectObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+           << '\n'
+           << std::flush;
       return true;
     }
     case Kind::Shot: {
