@@ -53,7 +53,7 @@ void PlayAWhile(const fs::path& dir, const std::function<void(toyswap::PriceMana
   Play(scene, "frames 2\n");
   if (toyswap::CurrentScreen(scene) == "consent") Play(scene, "tap AcceptButton\nframes 1\n");
   ASSERT_EQ(toyswap::CurrentScreen(scene), "menu");
-  Play(scene, "tap TradeModeButton\nwait 1.5\n");
+  Play(scene, "tap TradeModeButton\nwait 1.5\ndump\n");  // the dump shows the store as found
   EXPECT_EQ(toyswap::CurrentScreen(scene), "trade");
   toyswap::PriceManager* pm = toyswap::PriceManager::Instance();
   ASSERT_NE(pm, nullptr);
