@@ -268,3 +268,36 @@ TEST(Interop, ProfilesTravelBothWaysThroughTheCommandLineTool) {
 
 }  // namespace
 }  // namespace toyswap
+
+namespace toyswap {
+namespace {
+
+// Going home while the trade closes: the fade's action at full black must not give back
+// toys that the win has just traded away (or that the loss has already returned).
+TEST(ScreenActions, GoingHomeAsATradeClosesMakesNoToys) {
+  for (const bool win : {true, false}) {
+    SCOPED_TRACE(win ? "win" : "lose");
+    GameFixture game;
+    game.AcceptConsent();
+    game.Tap("TradeModeButton");
+    game.Wait(1.0);
+    ViewManager* view = ViewManager::Instance();
+    PriceManager* pm = PriceManager::Instance();
+    const int before = pm->DoesUserOwnItem("Popit0");
+    pm->TradedIdem("Popit0");  // the piece went onto the table
+    PutToy(game.GetScene(), view->UserHolder.Get(), "Popit0");
+    view->GoHome();
+    game.Frames(5);  // the fade is on its way to black when the trade closes
+    if (win) {
+      view->WinGame(50);
+    } else {
+      view->LoseGame();
+    }
+    game.Wait(0.7);
+    EXPECT_EQ(game.Dump()["screen"], "menu");
+    EXPECT_EQ(pm->DoesUserOwnItem("Popit0"), win ? before - 1 : before);
+  }
+}
+
+}  // namespace
+}  // namespace toyswap

@@ -107,8 +107,11 @@ void ViewManager::GoHome() {
     SetActive(v->TradeTable, false);
     v->HideAllCanvases();
     SetActive(v->MainMenuCanvas, true);
-    // The toys the player had put on the table come back; the bot's are not credited.
-    if (PriceManager* pm = PriceManager::Instance()) {
+    // The toys the player had put on the table come back; the bot's are not credited. A
+    // trade that closed while the fade ran has settled the toys already: a win traded
+    // them away, a loss gave them back. Returning them again would make toys from nothing.
+    PriceManager* pm = PriceManager::Instance();
+    if (pm && !v->tradeClosed) {
       for (const std::string& id : ToyIds(v->UserHolder.Get()))
         pm->AddTradedIdem(id);
     }
@@ -144,6 +147,7 @@ void ViewManager::HideAllCanvases() {
 }
 
 void ViewManager::Reset() {
+  tradeClosed = false;
   DisableEnableUserButtons(false);
   engine::Scene& scene = GetScene();
   scene.DestroyChildren(UserHolder.Get());
@@ -191,6 +195,7 @@ void ViewManager::PlayTutorial() {
 }
 
 void ViewManager::WinGame(std::int32_t coins) {
+  tradeClosed = true;
   SetActive(HomeBtn, false);
   if (PriceManager* pm = PriceManager::Instance()) {
     for (const std::string& id : ToyIds(BotHolder.Get()))
@@ -203,6 +208,7 @@ void ViewManager::WinGame(std::int32_t coins) {
 }
 
 void ViewManager::LoseGame() {
+  tradeClosed = true;
   SetActive(HomeBtn, false);
   if (PriceManager* pm = PriceManager::Instance()) {
     for (const std::string& id : ToyIds(UserHolder.Get()))

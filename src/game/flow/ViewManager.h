@@ -91,6 +91,7 @@ class ViewManager : public engine::Component {
   PriceManager* priceManager = nullptr;  // refreshed at every generation
   engine::RoutineHandle Generator;
   int LastOpenTab = -1;
+  bool tradeClosed = false;  // WinGame or LoseGame has settled the table since the last reset
   const TradableScriptable* PopData = nullptr;
 };
 
