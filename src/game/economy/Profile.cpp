@@ -1,5 +1,6 @@
 #include "game/economy/Profile.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -27,9 +28,45 @@ bool ReadInt32(const Json& value, std::int32_t& out) {
   return false;
 }
 
+// Printable ASCII other than the quote and the backslash: the JSON library writes such a
+// text unchanged between its quotes.
+bool IsPlainText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
+  });
+}
+
 }  // namespace
 
 std::string ProfileToJson(const Profile& profile) {
+  // The profile is written at every change of the coins or a count, once per toy when a
+  // trade game ends, so up to dozens of times in one frame. Identifiers from the catalogue
+  // are plain text, and a profile of plain identifiers is written directly, in exactly the
+  // form the library gives it; any other identifier takes the library's escaping below.
+  const bool plain = std::all_of(profile.TradableItems.begin(), profile.TradableItems.end(),
+                                 [](const CostElement& e) { return IsPlainText(e.ID); });
+  if (plain) {
+    std::string out;
+    out.reserve(64 + profile.TradableItems.size() * 40);
+    out += R"({"Coins":)";
+    out += std::to_string(profile.Coins);
+    out += R"(,"TradableItems":[)";
+    for (std::size_t i = 0; i < profile.TradableItems.size(); ++i) {
+      const CostElement& e = profile.TradableItems[i];
+      if (i > 0) out += ',';
+      out += R"({"ID":")";
+      out += e.ID;
+      out += R"(","OwnedAmount":)";
+      out += std::to_string(e.OwnedAmount);
+      out += '}';
+    }
+    out += R"(],"FinisedGame":)";
+    out += profile.FinisedGame ? "true" : "false";
+    out += '}';
+    return out;
+  }
+
   Json items = Json::array();
   for (const CostElement& e : profile.TradableItems) {
     Json item = Json::object();

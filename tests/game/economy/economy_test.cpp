@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/economy/Catalogue.h"
 #include "game/economy/PriceManager.h"
@@ -93,6 +95,39 @@ TEST(Profile, JsonFormIsCompactAndOrdered) {
   ASSERT_TRUE(back.profile);
   EXPECT_EQ(back.profile->TradableItems.size(), 2u);
   EXPECT_EQ(back.profile->TradableItems[1].ID, "PopsShape1");
+}
+
+// Plain identifiers are written without the JSON library; the text must be the library's
+// own, byte for byte, whatever the identifiers, the counts and the flag hold.
+TEST(Profile, JsonFormIsTheLibrarysForEveryProfile) {
+  const auto library = [](const Profile& p) {
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    for (const CostElement& e : p.TradableItems)
+      items.push_back({{"ID", e.ID}, {"OwnedAmount", e.OwnedAmount}});
+    nlohmann::ordered_json root = {
+        {"Coins", p.Coins}, {"TradableItems", items}, {"FinisedGame", p.FinisedGame}};
+    return root.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+  };
+  const std::vector<CostElement> idTable[] = {
+      {},
+      {{"Popit0", 0}, {"FidgetCubes5", INT_MAX}, {"PopsOther3", INT_MIN}},
+      {{"", 1}, {" ~!#$%&'()*+,-./:;<=>?@[]^_`{|}", -1}},
+      {{"quote\"in", 2}},
+      {{"back\\slash", 2}},
+      {{"tab\tand\nnewline", 3}},
+      {{"del\x7f", 4}},
+      {{"caf\xc3\xa9", 5}},
+      {{"broken\xc3", 6}},
+  };
+  for (const auto& ids : idTable) {
+    for (const bool finished : {false, true}) {
+      Profile p;
+      p.Coins = finished ? INT_MIN : 200;
+      p.TradableItems = ids;
+      p.FinisedGame = finished;
+      EXPECT_EQ(ProfileToJson(p), library(p));
+    }
+  }
 }
 
 TEST(Profile, ReaderDefaultsMissingIgnoresUnknownRejectsWrongTypes) {
