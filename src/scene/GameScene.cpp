@@ -19,7 +19,7 @@ namespace toyswap {
 engine::SpriteHandle SceneContext::Sprite(std::string_view path) {
   std::string why;
   engine::SpriteHandle sprite = sprites.Load(path, &why);
-  if (!sprite && missing.empty() && strictSprites) missing = why.empty() ? std::string(path) : why;
+  if (!sprite && missing.empty()) missing = why.empty() ? std::string(path) : why;
   return sprite;
 }
 

@@ -44,9 +44,6 @@ struct SceneContext {
   // start the game.
   engine::SpriteHandle Sprite(std::string_view path);
   std::string missing;  // the first sprite that could not be loaded
-  // While the art of the scene's pieces is still being drawn, a missing piece is logged
-  // but does not stop the game; the toys' pictures are always required.
-  bool strictSprites = false;
 };
 
 // The canvas sort orders, bottom to top. The world is drawn under every canvas.
