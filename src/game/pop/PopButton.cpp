@@ -3,47 +3,34 @@
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/shelf/ShelfButtonParts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace toyswap {
-namespace {
-void ShowObject(const engine::Ref<engine::GameObject>& ref, bool shown) {
-  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
-}
-}  // namespace
-
 void PopButton::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
                                 bool first) {
   if (!PM) PM = PriceManager::Instance();
-  if (first) {
-    if (auto* button = Object()->GetComponent<engine::Button>()) {
-      button->OnClick.Add([self = engine::Ref<PopButton>(this)] {
-        if (PopButton* b = self.Get()) b->ClickedButton();
-      });
-    }
-  }
+  if (first) shelf::ListenToClick(this, &PopButton::ClickedButton);
   if (!Tr) return;
   MyData = Tr;
-  for (const auto* image : {&StandingImage, &DraggableImage, &DraggableShadow}) {
-    if (engine::Image* i = image->Get()) i->SetSprite(Tr->TradableSprite);
-  }
+  shelf::ShowPicture(Tr->TradableSprite, {&StandingImage, &DraggableImage, &DraggableShadow});
   MyID = toyswap::ItemId(*Tr);
   PopToy = Tr->PopPrefab;
   const bool sold = Tr->Lock == LockType::Coins || Tr->Lock == LockType::Ads;
   if (Tr->Lock == LockType::None || (sold && OwnedAmount >= 1)) {
-    ShowObject(LockIndicator, false);
-    ShowObject(PriceLock, false);
-    ShowObject(CountNotification, false);
+    shelf::Show(LockIndicator, false);
+    shelf::Show(PriceLock, false);
+    shelf::Show(CountNotification, false);
   } else if (sold) {
     if (engine::Image* icon = CurrencyIcon.Get()) {
       if (ViewManager* view = ViewManager::Instance()) icon->SetSprite(view->CoinSprite);
     }
-    ShowObject(LockIndicator, true);
-    ShowObject(PriceLock, true);
-    ShowObject(CountNotification, false);
+    shelf::Show(LockIndicator, true);
+    shelf::Show(PriceLock, true);
+    shelf::Show(CountNotification, false);
     if (engine::Text* t = PricreText.Get()) t->SetText(std::to_string(Tr->Price));
     if (engine::Text* t = ReceiveText.Get()) t->SetText("UNLOCK");
   }

@@ -4,6 +4,7 @@
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
+#include "game/shelf/ShelfButtonParts.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
@@ -13,28 +14,14 @@
 #include "platform/ui/Text.h"
 
 namespace toyswap {
-namespace {
-void ShowObject(const engine::Ref<engine::GameObject>& ref, bool shown) {
-  if (engine::GameObject* o = ref.Get()) o->SetActive(shown);
-}
-}  // namespace
-
 void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
                                   bool first) {
   if (!PM) PM = PriceManager::Instance();
-  if (first) {
-    if (auto* button = Object()->GetComponent<engine::Button>()) {
-      button->OnClick.Add([self = engine::Ref<TradableBtn>(this)] {
-        if (TradableBtn* b = self.Get()) b->ClickedButton();
-      });
-    }
-  }
+  if (first) shelf::ListenToClick(this, &TradableBtn::ClickedButton);
   if (!Tr) return;
   MyData = Tr;
   SpriteRep = Tr->TradableSprite;
-  for (const auto* image : {&StandingImage, &DraggableImage, &DraggableShadow}) {
-    if (engine::Image* i = image->Get()) i->SetSprite(Tr->TradableSprite);
-  }
+  shelf::ShowPicture(Tr->TradableSprite, {&StandingImage, &DraggableImage, &DraggableShadow});
   MyID = toyswap::ItemId(*Tr);
   switch (Tr->Lock) {
     case LockType::None:
@@ -45,17 +32,17 @@ void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t Own
       return;  // an unknown lock leaves the face as it is
   }
   if (OwnedAmount >= 1) {
-    ShowObject(LockIndicator, false);
-    ShowObject(PriceLock, false);
-    ShowObject(CountNotification, true);
+    shelf::Show(LockIndicator, false);
+    shelf::Show(PriceLock, false);
+    shelf::Show(CountNotification, true);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(OwnedAmount));
   } else {
     if (engine::Image* icon = CurrencyIcon.Get()) {
       if (ViewManager* view = ViewManager::Instance()) icon->SetSprite(view->CoinSprite);
     }
-    ShowObject(LockIndicator, true);
-    ShowObject(PriceLock, true);
-    ShowObject(CountNotification, false);
+    shelf::Show(LockIndicator, true);
+    shelf::Show(PriceLock, true);
+    shelf::Show(CountNotification, false);
     if (engine::Text* t = PricreText.Get()) t->SetText(std::to_string(Tr->Price));
     if (engine::Text* t = ReceiveText.Get()) t->SetText("GET " + std::to_string(Tr->AmountAwarded));
   }
