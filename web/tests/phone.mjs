@@ -123,10 +123,18 @@ export function frames(page, count = 1) {
 }
 
 // Waits until the predicate (a function of the game's state, run in the page) holds.
+// On a time-out the error carries the state the game was in, and the page is pictured in
+// failed.png.
 export async function waitForState(page, predicate, timeout = 30000) {
-  await page.waitForFunction(
-    `(${predicate})(JSON.parse(Module.ccall('toyswap_state', 'string', [], []) || 'null'))`,
-    null, { timeout, polling: 'raf' });
+  try {
+    await page.waitForFunction(
+      `(${predicate})(JSON.parse(Module.ccall('toyswap_state', 'string', [], []) || 'null'))`,
+      null, { timeout, polling: 'raf' });
+  } catch (e) {
+    const now = await state(page).catch(() => null);
+    await shot(page, 'failed.png').catch(() => {});
+    throw new Error(`the game never reached ${predicate}: ${e.message}\nits state: ${JSON.stringify(now)}`);
+  }
   return state(page);
 }
 
@@ -134,7 +142,18 @@ export async function waitForGame(page) {
   await page.waitForFunction(() => window.toyswapReadyAt !== undefined, null, { timeout: 30000 });
 }
 
+// Waits until a touch at the object would reach it (a button still growing in, a fade
+// over it), then taps it.
 export async function tap(page, target) {
+  try {
+    await page.waitForFunction((t) => {
+      const text = Module.ccall('toyswap_locate', 'string', ['string'], [t]);
+      return text && JSON.parse(text).reaches !== false;
+    }, target, { timeout: 30000, polling: 'raf' });
+  } catch (e) {
+    await shot(page, 'failed.png').catch(() => {});
+    throw new Error(`'${target}' never became touchable: ${e.message}`);
+  }
   const at = await locate(page, target);
   await page.touchscreen.tap(at.x, at.y);
   await frames(page, 2);

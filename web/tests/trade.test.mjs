@@ -4,18 +4,32 @@
 // leaves a screenshot in the output folder (web/test-output/ unless
 // TOYSWAP_WEB_TEST_OUTPUT says otherwise).
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
+import { createCipheriv, createDecipheriv } from 'node:crypto';
+import { existsSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  children, drag, findChromium, inspect, launchPhone, locate, outputDir, serve, shot, site,
-  state, tap, waitForGame, waitForState, watchErrors,
+  children, drag, findChromium, inspect, launchPhone, locate, outputDir, repo, serve, shot,
+  site, state, tap, waitForGame, waitForState, watchErrors,
 } from './phone.mjs';
 
 const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
   : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
     : false;
+
+// The saved profile as the desktop writes it: AES-128-ECB with PKCS#7 padding under the
+// build's profile key, then Base64. Node's own crypto library is a third implementation
+// that both the desktop's and the browser's must agree with.
+const profileKey = JSON.parse(readFileSync(path.join(repo, 'content/settings.json'), 'utf8'))['profile.key'];
+const decryptProfile = (text) => {
+  const d = createDecipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
+  return JSON.parse(Buffer.concat([d.update(Buffer.from(text, 'base64')), d.final()]).toString('utf8'));
+};
+const encryptProfile = (profile) => {
+  const c = createCipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
+  return Buffer.concat([c.update(JSON.stringify(profile), 'utf8'), c.final()]).toString('base64');
+};
 
 // On the table above the shelf, inside the player's half, in reference pixels.
 const onTheTable = '540,1325';
@@ -40,7 +54,7 @@ async function ownedShelfToys(page) {
   // The shelf holds only its buttons, in the order the state lists their items.
   return buttons
     .map((b, i) => ({ item: s.shelf[i], at: b.at }))
-    .filter((b) => b.at && s.owned[b.item] > 0 && b.at.x > 20 && b.at.x < box.width - 20)
+    .filter((b) => b.at?.reaches && s.owned[b.item] > 0 && b.at.x > 20 && b.at.x < box.width - 20)
     .map((b) => ({ item: b.item, at: { x: box.x + b.at.x, y: box.y + b.at.y } }));
 }
 
@@ -72,6 +86,8 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
     const owned = s.owned[toy.item];
     const onTable = s.table.player.length;
     await drag(page, toy.at, await locate(page, onTheTable));
+    s = await waitForState(page, new Function('st', `return st.table.player.length === ${onTable + 1};`));
+    // The bot answers the first drop with a toy of its own; then the table is the player's.
     s = await waitForState(page, (st) => st.canAct === true && st.table.bot.length > 0);
     assert.equal(s.table.player.length, onTable + 1, 'the dropped toy is on the table');
     assert.equal(s.owned[toy.item], owned - 1, 'the dropped toy left the owned count');
@@ -85,9 +101,8 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
   s = await waitForState(page, (st) => st.active.includes('WinPanel'));
   // The panel's show plays out before its plain claim can be touched.
   await page.waitForFunction(() => {
-    const text = Module.ccall('toyswap_inspect', 'string', ['string'], ['ClaimButton']);
-    const claim = text ? JSON.parse(text) : null;
-    return claim && claim.active && Math.abs(claim.scale[0] - 1) < 0.01;
+    const text = Module.ccall('toyswap_locate', 'string', ['string'], ['ClaimButton']);
+    return text && JSON.parse(text).reaches;
   }, null, { timeout: 30000, polling: 'raf' });
   await shot(page, '06-win.png');
   assert.ok((await inspect(page, 'ClaimButton')).active);
@@ -105,6 +120,49 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
   await shot(page, '08-reloaded.png');
   assert.equal(s.coins, kept.coins, 'the coins are kept across the reload');
   assert.deepEqual(s.owned, kept.owned, 'the owned counts are kept across the reload');
+  const saved = decryptProfile(s.store.PlayerProfile);
+  assert.equal(saved.Coins, kept.coins, 'the saved profile is the desktop\'s format');
+  for (const item of saved.TradableItems) assert.equal(item.OwnedAmount, kept.owned[item.ID], item.ID);
+
+  await tap(page, 'TradeModeButton');
+  await waitForState(page, (st) => st.screen === 'trade' && st.shelf.length >= 6);
+  await shot(page, '09-reloaded-trade.png');
   assert.deepEqual(errors, [], 'no console error at any step');
   console.log(`screenshots in ${outputDir}`);
+});
+
+test('a profile saved by the desktop opens in the browser', { skip, timeout: 120000 }, async () => {
+  const profile = { Coins: 4321, TradableItems: [{ ID: 'Popit0', OwnedAmount: 7 }], FinisedGame: false };
+  // The page's storage is written on the game's own origin before the game starts, from a
+  // page of its own (whose icon request is no business of the game's).
+  const setup = await phone.context.newPage();
+  await setup.goto(`${server.url}page.css`);
+  await setup.evaluate((text) => {
+    localStorage.clear();
+    localStorage.setItem('toyswap.store', JSON.stringify({
+      'toyswap.store': 1, kv: { PlayerProfile: ['string', text], userAgreedGDPR: ['int', 1] },
+    }));
+  }, encryptProfile(profile));
+  await setup.close();
+  const page = await phone.context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${server.url}?seed=1`);
+  await waitForGame(page);
+  const s = await waitForState(page, (st) => st && st.screen === 'menu');
+  assert.equal(s.coins, 4321);
+  assert.equal(s.owned.Popit0, 7);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('on a wide screen the game keeps its portrait shape', { skip, timeout: 120000 }, async () => {
+  const page = await phone.context.newPage();
+  await page.setViewportSize({ width: 1200, height: 800 });
+  await page.goto(`${server.url}?seed=1`);
+  await waitForGame(page);
+  const box = await page.locator('#canvas').boundingBox();
+  assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas ${box.width} x ${box.height}`);
+  assert.ok(Math.abs(box.x + box.width / 2 - 600) < 1, 'centred');
+  await shot(page, '10-wide.png');
+  await page.close();
 });

@@ -21,6 +21,7 @@
 
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
@@ -110,11 +111,19 @@ nlohmann::json ToCss(engine::Vec2 reference) {
   return {{"x", output.x * toCss}, {"y", output.y * toCss}};
 }
 
-// Where to touch an object, in CSS pixels, or null.
+// Where to touch an object, in CSS pixels, and whether a touch there now reaches it (the
+// topmost thing under that point is the object or a part of it, not a piece that is still
+// scaled to nothing or a panel over it); null when it has nothing to touch.
 nlohmann::json TouchPoint(const engine::GameObject* object) {
   if (!object || !object->ActiveInHierarchy()) return nullptr;
   const auto at = engine::ScreenHitCenter(object);
-  return at ? ToCss(*at) : nlohmann::json(nullptr);
+  if (!at) return nullptr;
+  nlohmann::json point = ToCss(*at);
+  const engine::GameObject* hit = gGame->scene->Get<engine::EventSystem>().HitAt(*at);
+  while (hit && hit != object)
+    hit = hit->Parent();
+  point["reaches"] = hit == object;
+  return point;
 }
 
 template <class Json>
@@ -142,9 +151,9 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_inspect(const char* path) {
   return object ? Reply(toyswap::InspectObject(*object)) : "";
 }
 
-// Where to touch a target, as {"x":..,"y":..} in CSS pixels from the canvas's top-left
-// corner: an object (a name or "Parent/Child" path) that is active and has something to
-// touch, or a point "X,Y" in reference pixels.
+// Where to touch a target, as {"x":..,"y":..,"reaches":..} in CSS pixels from the canvas's
+// top-left corner: an object (a name or "Parent/Child" path) that is active and has
+// something to touch, or a point "X,Y" in reference pixels (which has no "reaches").
 EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
   if (!gGame || !target) return "";
   double x = 0, y = 0;
@@ -155,7 +164,8 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
   return Reply(TouchPoint(gGame->scene->Find(target)));
 }
 
-// An object's children in order, as [{"name":..,"at":{"x":..,"y":..} or null}, ...].
+// An object's children in order, as [{"name":..,"at":{"x":..,"y":..,"reaches":..} or
+// null}, ...].
 EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
   if (!gGame || !path) return "";
   const engine::GameObject* parent = gGame->scene->Find(path);

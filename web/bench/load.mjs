@@ -1,0 +1,72 @@
+// Measures the page as a phone meets it: the bytes it transfers and the time from the
+// navigation to the game's first frame (the consent screen on a first visit), cold (a
+// fresh profile: nothing cached, nothing stored) and warm (a reload), and cold again with
+// the CPU slowed four times, nearer a mid-range phone. Prints one line per figure.
+//
+//   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
+import { launchPhone, serve, state, waitForGame } from '../tests/phone.mjs';
+
+// One visit on a fresh profile: the time from navigation to the game's first frame (the
+// page's own clock, which starts at the navigation) and what each response transferred.
+async function visit(url, { throttle = 1, reload = false } = {}) {
+  const phone = await launchPhone();
+  try {
+    const page = phone.context.pages()[0] ?? await phone.context.newPage();
+    if (throttle > 1) {
+      const cdp = await phone.context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+    }
+    await page.goto(url);
+    await waitForGame(page);
+    const s = await state(page);
+    if (s.screen !== 'consent') throw new Error(`the first frame shows ${s.screen}, not the consent`);
+    const ready = await page.evaluate(() => window.toyswapReadyAt);
+    const files = await page.evaluate(() => [
+      ...performance.getEntriesByType('navigation'),
+      ...performance.getEntriesByType('resource'),
+    ].map((e) => [new URL(e.name).pathname, e.transferSize]));
+    let warm = null;
+    if (reload) {
+      await page.reload();
+      await waitForGame(page);
+      warm = await page.evaluate(() => window.toyswapReadyAt);
+    }
+    return { ready, warm, files };
+  } finally {
+    await phone.close();
+  }
+}
+
+async function firstFrame(runs) {
+  const server = await serve();
+  try {
+    const cold = [];
+    const warm = [];
+    const throttled = [];
+    let files = [];
+    await visit(server.url);  // the server's and the disk's first read
+    for (let i = 0; i < runs; ++i) {
+      const v = await visit(server.url, { reload: true });
+      cold.push(v.ready);
+      warm.push(v.warm);
+      files = v.files;
+    }
+    for (let i = 0; i < Math.min(runs, 3); ++i) throttled.push((await visit(server.url, { throttle: 4 })).ready);
+    const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
+    return { cold, warm, throttled, files, transfer, requests: files.length };
+  } finally {
+    await server.stop();
+  }
+}
+
+const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
+const result = await firstFrame(runs);
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const line = (name, xs) =>
+  console.log(`web-load: ${name}: median ${median(xs).toFixed(0)} ms, max ${Math.max(...xs).toFixed(0)} ms (${xs.length} runs)`);
+console.log(`web-load: transfer ${result.transfer} bytes (${(result.transfer / 1e6).toFixed(2)} MB), ${result.requests} requests`);
+for (const [file, bytes] of result.files) console.log(`web-load:   ${file} ${bytes} bytes`);
+line('navigation to the consent screen, cold', result.cold);
+line('navigation to the first frame, warm reload', result.warm);
+line('navigation to the consent screen, cold, CPU slowed 4x', result.throttled);
