@@ -70,6 +70,9 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
 
   await tap(page, 'AcceptButton');
   s = await waitForState(page, (st) => st.screen === 'menu');
+  // The browser lets sound start only after a touch: the first one starts it.
+  await page.waitForFunction(() => Module.SDL2?.audioContext?.state === 'running', null,
+    { timeout: 10000 });
   await shot(page, '02-menu.png');
   assert.equal(s.store.userAgreedGDPR, 1, 'the consent is stored');
 
