@@ -7,8 +7,10 @@
 // A page address may fix the random seed (index.html?seed=7), as --seed does; nothing
 // else in an address changes the game, since anyone can send the player a link.
 //
-// The page reads two things back (web/shell/loader.js, the browser tests): the game's state
-// as the headless driver's `dump` prints it, and where on the canvas an object is.
+// The page and the browser tests read the game back through the exported functions below
+// (its state as the headless driver's `dump` and `inspect` print it, and where on the
+// canvas to touch an object); the game tells the page of its first frame (gameReady) or
+// why it cannot start (gameFailed).
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -20,7 +22,6 @@
 #include <string>
 
 #include "platform/audio/SdlAudioBackend.h"
-#include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
