@@ -66,7 +66,10 @@ void BrowserStore::Load() {
                       doc[std::string(kFormatKey)] == kFormatVersion && doc.contains("kv") &&
                       doc["kv"].is_object();
   if (!shaped) {
-    const std::string aside = itemName_ + ".corrupt";
+    // A free name, so that an earlier unreadable item kept aside stays as it was.
+    std::string aside = itemName_ + ".corrupt";
+    for (int n = 2; n <= 100 && storage_->Read(aside); ++n)
+      aside = itemName_ + ".corrupt." + std::to_string(n);
     const bool kept = storage_->Write(aside, *text);
     Log::Warning("store: the page's item " + itemName_ + " is not a readable store; " +
                  (kept ? "copied it to " + aside + " and " : "") + "starting empty");

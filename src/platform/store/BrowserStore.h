@@ -30,8 +30,9 @@ class PageStorage {
 // flush or none of it. Floats keep their exact bits (the number text reads back to the
 // same float; a value that is not finite is written as the text "nan", "inf" or "-inf").
 //
-// An item that is not such a document is copied aside to the item "<name>.corrupt", one
-// log line says so, and the store starts empty: the player's data is never thrown away.
+// An item that is not such a document is copied aside to the item "<name>.corrupt" (then
+// ".corrupt.2", ".corrupt.3", ... when that one is taken), one log line says so, and the
+// store starts empty: the player's data is never thrown away.
 // Main thread only.
 class BrowserStore final : public KeyValueStore {
  public:

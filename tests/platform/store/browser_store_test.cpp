@@ -174,11 +174,24 @@ TEST_F(BrowserStoreTest, AnUnreadableItemIsKeptAsideAndTheStoreStartsEmpty) {
     auto store = Open();
     EXPECT_TRUE(store->Keys().empty()) << spoiled;
     EXPECT_EQ(items_.items[item + ".corrupt"], spoiled);
+    EXPECT_FALSE(items_.items.contains(item + ".corrupt.2"));
     EXPECT_EQ(log.Count("not a readable store"), 1) << spoiled;
     store->SetInt("Coins", 1);
     ASSERT_TRUE(store->Flush());
     EXPECT_EQ(Open()->GetInt("Coins"), 1);
   }
+}
+
+TEST_F(BrowserStoreTest, AnEarlierItemKeptAsideIsNotOverwritten) {
+  const std::string item(BrowserStore::kItemName);
+  items_.items[item + ".corrupt"] = "first";
+  items_.items[item] = "second";
+  Open();
+  items_.items[item] = "third";
+  Open();
+  EXPECT_EQ(items_.items[item + ".corrupt"], "first");
+  EXPECT_EQ(items_.items[item + ".corrupt.2"], "second");
+  EXPECT_EQ(items_.items[item + ".corrupt.3"], "third");
 }
 
 TEST_F(BrowserStoreTest, EntriesOfAnotherShapeAreSkipped) {
