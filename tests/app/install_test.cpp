@@ -1,7 +1,9 @@
 // The desktop install, as a player's machine gets it: `cmake --install` of this build into
 // a fresh prefix, then the installed program run from there.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,8 +78,14 @@ class Install : public ::testing::Test {
     root_ = pattern;
     prefix_ = root_ / "prefix";
     const fs::path build = fs::path(TOYSWAP_BINARY).parent_path().parent_path();
+    // Installs of one build take turns: each writes the build's install manifest.
+    const int lock =
+        open((build / "install-test.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    flock(lock, LOCK_EX);
     const Outcome install =
         RunProgram({"cmake", "--install", build.string(), "--prefix", prefix_.string()});
+    close(lock);
     ASSERT_EQ(install.code, 0) << install.output;
   }
   void TearDown() override {
