@@ -54,8 +54,12 @@ class GameProcess {
     // The program's own leak checks (sanitizer builds) know the system libraries' caches.
     std::vector<std::string> env = {std::string("LSAN_OPTIONS=suppressions=") +
                                     TOYSWAP_LSAN_SUPPRESSIONS + ":print_suppressions=0"};
+    // The machine's own settings overrides (TOYSWAP_...) stay out, as they do in-process.
     for (char** e = environ; *e; ++e) {
-      if (std::string_view(*e).rfind("LSAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+      const std::string_view entry(*e);
+      if (entry.rfind("LSAN_OPTIONS=", 0) != 0 && entry.rfind("TOYSWAP_", 0) != 0) {
+        env.emplace_back(*e);
+      }
     }
     std::vector<char*> cenv;
     for (std::string& e : env)

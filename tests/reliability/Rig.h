@@ -109,6 +109,10 @@ struct BootSpec {
   fs::path contentDir;
   std::vector<std::string> overrides;
   std::uint64_t seed = 1;
+  bool render = false;  // draw each frame into a software frame of this size
+  int width = 1080;
+  int height = 1920;
+  std::unique_ptr<engine::KeyValueStore> store;  // instead of the folder's store
   std::function<const char*(const char*)> environment = [](const char*) -> const char* {
     return nullptr;
   };
@@ -120,16 +124,23 @@ inline BootSpec OnFolder(const fs::path& dataDir) {
   return spec;
 }
 
-inline toyswap::BootResult Boot(const BootSpec& spec) {
+// The store, when the spec holds one, goes to the game.
+inline toyswap::BootResult Boot(BootSpec& spec) {
   toyswap::BootOptions o;
   o.backend = toyswap::BootOptions::Backend::Headless;
-  o.render = false;
+  o.render = spec.render;
+  o.headlessWidth = spec.width;
+  o.headlessHeight = spec.height;
+  o.store = std::move(spec.store);
   o.contentDir = spec.contentDir;
   if (!spec.dataDir.empty()) o.dataDir = spec.dataDir.string();
   o.seed = spec.seed;
   o.overrides = spec.overrides;
   o.environment = spec.environment;
   return toyswap::BootGame(std::move(o));
+}
+inline toyswap::BootResult Boot(BootSpec&& spec) {
+  return Boot(spec);
 }
 
 // Plays script lines on a running game, as `toyswap --headless --script` would; what
