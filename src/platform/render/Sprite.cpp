@@ -86,20 +86,23 @@ std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string 
   // turned away before it gets there.
   if (svgText.find("<svg") == std::string::npos)
     return fail("not a usable SVG image (no <svg> element)");
-  // The rasteriser parses the whole document whatever size it draws at, so a raster one
-  // pixel across checks the document as well as a full one does, at a small part of the
-  // cost. The size then comes from the root element's width and height, which the
-  // rasteriser takes as they are (rounded up to whole pixels); a document that gives them in
-  // other units, or not at all, is drawn once at its natural size to learn it.
-  const std::optional<Vec2> declared = DeclaredPixelSize(svgText);
-  SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
-  if (!rw) return fail(SDL_GetError());
-  SDL_Surface* surface = declared ? IMG_LoadSizedSVG_RW(rw, 1, 1) : IMG_LoadSVG_RW(rw);
-  SDL_RWclose(rw);
-  if (!surface) return fail(std::string("not a usable SVG image (") + IMG_GetError() + ")");
-  const Vec2 size =
-      declared ? *declared : Vec2{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  SDL_FreeSurface(surface);
+  // The size comes from the root element's width and height when they are plain pixels: the
+  // rasteriser takes them as they are (rounded up to whole pixels), and it turns away a
+  // document only when it finds no positive size, so such a document needs no parsing
+  // here; it is parsed when it is first drawn. A document that gives its size in other
+  // units, or not at all, is drawn once at its natural size to learn it.
+  Vec2 size{};
+  if (const std::optional<Vec2> declared = DeclaredPixelSize(svgText)) {
+    size = *declared;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    if (!rw) return fail(SDL_GetError());
+    SDL_Surface* surface = IMG_LoadSVG_RW(rw);
+    SDL_RWclose(rw);
+    if (!surface) return fail(std::string("not a usable SVG image (") + IMG_GetError() + ")");
+    size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+    SDL_FreeSurface(surface);
+  }
   if (size.x <= 0.0f || size.y <= 0.0f) return fail("the image has no size");
 
   auto sprite = std::shared_ptr<Sprite>(new Sprite());
