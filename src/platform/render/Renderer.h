@@ -71,6 +71,10 @@ struct RenderStats {
   std::uint64_t textRenders = 0;    // text pictures rendered (cache misses)
   std::uint64_t drawCalls = 0;      // in the last frame
   std::size_t cachedTextures = 0;
+  // Wall-clock time spent on those rasterisations and text renders, for the benchmarks'
+  // start-up figures; nothing in the game reads it.
+  double spriteRasterSeconds = 0.0;
+  double textRenderSeconds = 0.0;
 };
 
 // Draws the 2D scene on an output: the window (WindowRenderer) or an off-screen surface
@@ -79,8 +83,10 @@ struct RenderStats {
 // renderer maps them onto its output through the letterbox (ScreenMapping).
 //
 // Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size
-// (sizes are rounded up to steps of at most 1/16, so an animated scale reuses a handful of
-// rasters), text when it first shows or changes. Once warm, a frame that draws the same
+// (a whole number of pixels exactly, so a picture at its layout size is copied pixel for
+// pixel; sizes in between are rounded up to steps of at most 1/16, so an animated scale
+// reuses a handful of rasters), text when it first shows or changes. A fully opaque raster
+// drawn at full alpha is copied without blending. Once warm, a frame that draws the same
 // things allocates nothing.
 class Renderer {
  public:

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -27,6 +28,32 @@ int HorizontalColumn(TextAlign a) {
 }
 int VerticalRow(TextAlign a) {
   return static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every pixel of a 32-bit RGBA raster fully covered.
+bool IsOpaque(const SDL_Surface& s) {
+  if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint8*>(s.pixels) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch);
+    for (int x = 0; x < s.w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
+
+// A picture drawn a whole number of pixels wide (at its layout size, as most are) is made
+// exactly that wide and copied pixel for pixel; a width in between (a scale on its way
+// somewhere) goes up the ladder, so that an animation reuses a few rasters.
+int RasterWidth(float pixels) {
+  const float whole = std::round(pixels);
+  if (whole >= 1.0f && std::fabs(pixels - whole) < 0.01f) return static_cast<int>(whole);
+  return QuantizeUp(pixels);
 }
 
 Vec2 Rotate(Vec2 v, float degrees) {
@@ -156,7 +183,7 @@ void SdlCore::ApplyClip() {
 }
 
 void SdlCore::Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut,
-                   float angle, bool flipX, bool flipY, Color tint) {
+                   float angle, bool flipX, bool flipY, Color tint, bool opaque) {
   SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(texture, Channel(tint.a));
   const SDL_FRect dst{centerOut.x - sizeOut.x * 0.5f, centerOut.y - sizeOut.y * 0.5f, sizeOut.x,
@@ -164,9 +191,14 @@ void SdlCore::Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut,
   ++stats_.drawCalls;
   const float turn = std::remainder(angle, 360.0f);
   if (std::fabs(turn) < 0.01f && !flipX && !flipY) {
+    // An opaque picture at full alpha covers what is below it: copying it is enough, and
+    // far cheaper than blending in the software renderer.
+    SDL_SetTextureBlendMode(
+        texture, opaque && Channel(tint.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(sdl_, texture, source, &dst);
     return;
   }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // The output's y points down, so a turn that looks counter-clockwise is a negative angle
   // for SDL; the mirrors are in the picture's own axes and carry over unchanged.
@@ -192,12 +224,16 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
   const std::uint64_t key = (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
   auto it = sprites_.find(key);
   if (it == sprites_.end()) {
+    const auto started = std::chrono::steady_clock::now();
     CachedTexture made;
     const std::string& svg = sprite.SvgText();
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
+    ++stats_.spriteRasters;
+    stats_.spriteRasterSeconds += SecondsSince(started);
     if (surface) {
+      made.opaque = IsOpaque(*surface);
       made.texture = SDL_CreateTextureFromSurface(sdl_, surface);
       made.width = surface->w;
       made.height = surface->h;
@@ -210,7 +246,6 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
       Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
                  std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
     }
-    ++stats_.spriteRasters;
     it = sprites_.emplace(key, made).first;
   }
   it->second.lastUsed = frame_;
@@ -231,10 +266,10 @@ void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
   // and let the copy stretch the other.
   float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
   width = std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
-  const CachedTexture* t = SpriteTexture(*sprite, QuantizeUp(width));
+  const CachedTexture* t = SpriteTexture(*sprite, RasterWidth(width));
   if (!t->texture) return;
   Copy(t->texture, nullptr, mapping_.ToOutput(quad.center), sizeOut, quad.angle, quad.flipX,
-       quad.flipY, tint);
+       quad.flipY, tint, t->opaque);
 }
 
 void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
@@ -301,7 +336,7 @@ void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorder
         const float y1 = std::round(centerOut.y - (dstY[row] - q.y * 0.5f) * ms);
         if (x1 <= x0 || y1 <= y0) continue;
         Copy(t->texture, &src, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {x1 - x0, y1 - y0}, 0.0f,
-             false, false, tint);
+             false, false, tint, t->opaque);
         continue;
       }
       const Vec2 at = mapping_.ToOutput(quad.center + Rotate(local, quad.angle));
@@ -394,7 +429,10 @@ void SdlCore::DrawText(const TextDraw& td) {
                            : 0;
     entry.bold = td.bold;
     entry.align = column;
+    const auto started = std::chrono::steady_clock::now();
     Rerender(entry, td.text);
+    stats_.textRenderSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
   entry.lastUsed = frame_;
   const int pixelSize = entry.pixelSize;

@@ -46,6 +46,7 @@ class SdlCore {
     SDL_Texture* texture = nullptr;  // null when the raster failed (not tried again)
     int width = 0;
     int height = 0;
+    bool opaque = false;  // every pixel fully covered: copied without blending
     std::uint64_t lastUsed = 0;
   };
   struct CachedText {
@@ -71,7 +72,7 @@ class SdlCore {
   // A texture region with its centre and size in output pixels, turned `angle` degrees
   // counter-clockwise (as seen on the screen).
   void Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut, float angle,
-            bool flipX, bool flipY, Color tint);
+            bool flipX, bool flipY, Color tint, bool opaque = false);
   void FillQuad(const DrawQuad& quad, Color tint);
   void ApplyClip();
   void Sweep();
