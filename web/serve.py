@@ -6,7 +6,10 @@ that accepts gzip, so the page's transfer is what a web server with precompresse
 would send. Every answer asks the browser to check back before reusing its copy (a
 reload after a rebuild gets the new game), and answers 304 when nothing changed.
 
-  web/serve.py SITE_DIR [--port 8080] [--host 127.0.0.1]
+  web/serve.py SITE_DIR [--port 8080] [--host 127.0.0.1] [--until-stdin-closes]
+
+With --until-stdin-closes the server stops when its standard input ends, so a test that
+starts it cannot leave it running, however the test ends.
 """
 
 import argparse
@@ -15,6 +18,7 @@ import functools
 import http.server
 import os
 import sys
+import threading
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -81,6 +85,7 @@ def main():
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--verbose", action="store_true")
+    parser.add_argument("--until-stdin-closes", action="store_true")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve: {args.site} holds no index.html (build the page with scripts/web --build)")
@@ -88,6 +93,11 @@ def main():
     server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
     server.verbose = args.verbose
     print(f"serve: the game is at http://{args.host}:{server.server_address[1]}/", flush=True)
+    if args.until_stdin_closes:
+        def watch():
+            sys.stdin.buffer.read()
+            server.shutdown()
+        threading.Thread(target=watch, daemon=True).start()
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -33,9 +33,9 @@ export function findChromium() {
 // Starts web/serve.py on a free loopback port; resolves to { url, stop }.
 export function serve() {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(repo, 'web/serve.py'), site, '--port', '0'], {
-      stdio: ['ignore', 'pipe', 'inherit'],
-    });
+    // The server's standard input is this process's pipe: it ends when this process does.
+    const server = spawn('python3', [path.join(repo, 'web/serve.py'), site, '--port', '0',
+      '--until-stdin-closes'], { stdio: ['pipe', 'pipe', 'inherit'] });
     let out = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the page's server stopped (${code})`)));
