@@ -25,6 +25,7 @@ class GameProcess {
   struct Options {
     std::vector<std::string> args;  // after the program's name
     bool asNobody = false;          // when run by the superuser: drop to the nobody user
+    std::string program = TOYSWAP_BINARY;
   };
 
   GameProcess() = default;
@@ -45,7 +46,7 @@ class GameProcess {
       *why = "pipe failed";
       return false;
     }
-    std::vector<std::string> argv = {TOYSWAP_BINARY};
+    std::vector<std::string> argv = {o.program};
     argv.insert(argv.end(), o.args.begin(), o.args.end());
     std::vector<char*> cargv;
     for (std::string& a : argv)

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "Program.h"
 #include "Rig.h"
 #include "platform/core/Log.h"
 
@@ -239,6 +240,42 @@ TEST(BadContent, ARefusedStartLeavesTheSavedDataAlone) {
   EXPECT_EQ(s->GetString("PlayerProfile"), savedBefore);
   EXPECT_EQ(s->GetInt("userAgreedGDPR"), 1);
   EXPECT_FALSE(s->HasKey("PlayerProfile.unreadable"));
+}
+
+// The program itself, installed the way a player gets it (bin/ and share/toyswap/), on a
+// catalogue with a broken record: one line on its error output, exit code 2.
+TEST(BadContent, TheProgramSaysItInOneLineAndEndsWithCodeTwo) {
+  TempFolder prefix;
+  fs::create_directories(prefix / "bin");
+  const fs::path program = prefix / "bin" / "toyswap";
+  std::error_code linked;
+  fs::create_hard_link(TOYSWAP_BINARY, program, linked);
+  if (linked) fs::copy_file(TOYSWAP_BINARY, program);
+  const fs::path content = prefix / "share" / "toyswap";
+  fs::create_directories(content);
+  const fs::path shipped = fs::path(SourceDir()) / "content";
+  fs::copy_file(shipped / "settings.json", content / "settings.json");
+  fs::create_directory_symlink(shipped / "sprites", content / "sprites");
+  Json doc = Json::parse(ReadFile(shipped / "catalogue.json"));
+  doc["Toys"][2]["lock"] = 2;
+  WriteFile(content / "catalogue.json", doc.dump());
+
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({{"--headless", "--data-dir", (prefix / "data").string(), "--script", "-"},
+                          false,
+                          program.string()},
+                         &why))
+      << why;
+  game.CloseInput();
+  const int status = game.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto lines = Lines(game.Errors());
+  ASSERT_EQ(lines.size(), 1u) << game.Errors();
+  EXPECT_NE(lines[0].find((content / "catalogue.json").string() + ": Toys[2]"), std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[0].find("\"lock\""), std::string::npos) << lines[0];
 }
 
 }  // namespace
