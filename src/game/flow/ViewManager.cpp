@@ -300,6 +300,7 @@ engine::Routine ViewManager::GeneratePOPSequentially(
     engine::GameObject* copy =
         GetScene().Instantiate(PopItBtnPrefab, PopsScorllerContent.Get(), false);
     if (copy) {
+      copy->SetName(ItemId(*record));  // as on the trade shelf: scripts find it by its item
       if (auto* button = copy->GetComponent<PopButton>()) {
         const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
         button->ConfigureButton(record, owned, true);
