@@ -41,6 +41,9 @@ class GameProcess {
 
   // Starts the program; false (with the reason) when it cannot be started.
   bool Start(const Options& o, std::string* why) {
+    // A child that has died must fail the test, not end it: writing to it is an error, not
+    // a signal.
+    signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
       *why = "pipe failed";
