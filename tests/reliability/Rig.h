@@ -30,8 +30,8 @@ namespace reliability {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it. The
-// folder is open to every user (tests that run the program as another user write there).
+// A fresh folder under the system's temporary folder, removed with everything in it, also
+// what a test made read-only.
 class TempFolder {
  public:
   TempFolder() {
@@ -42,12 +42,14 @@ class TempFolder {
   }
   ~TempFolder() {
     std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-      if (entry.is_directory(ignored)) {
-        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-      }
-    }
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto it = fs::recursive_directory_iterator(path_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+      if (it->is_directory(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      }
+      if (ignored) break;
+    }
     fs::remove_all(path_, ignored);
   }
   TempFolder(const TempFolder&) = delete;
