@@ -11,6 +11,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -94,6 +95,10 @@ BootResult BootGame(BootOptions o) {
     if (!headless) return Fail(why);
     renderer = std::move(headless);
   }
+  // Large rasters are kept beside the player's data, so that the next start reads them back
+  // instead of making them again.
+  if (renderer && !result.dataDir.empty())
+    renderer->SetRasterCacheFolder((result.dataDir / "cache" / "rasters").string());
   if (renderer) s.Emplace<engine::RenderSystem>(s, std::move(renderer));
   if (o.audio) {
     s.Emplace<engine::AudioSystem>(s, std::move(o.audio));

@@ -51,6 +51,10 @@ void Renderer::EndFrame() {
   Present();
 }
 
+void Renderer::SetRasterCacheFolder(const std::string& folder) {
+  if (core_) core_->SetRasterCacheFolder(folder);
+}
+
 const RenderStats& Renderer::Stats() const {
   return core_ ? core_->Stats() : kNoStats;
 }

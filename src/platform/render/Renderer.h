@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/core/Math.h"
@@ -68,12 +69,14 @@ struct TextDraw {
 struct RenderStats {
   std::uint64_t framesDrawn = 0;
   std::uint64_t spriteRasters = 0;  // SVG rasterisations (cache misses)
+  std::uint64_t rastersRead = 0;    // misses answered from the raster cache on disk instead
   std::uint64_t textRenders = 0;    // text pictures rendered (cache misses)
   std::uint64_t drawCalls = 0;      // in the last frame
   std::size_t cachedTextures = 0;
   // Wall-clock time spent on those rasterisations and text renders, for the benchmarks'
   // start-up figures; nothing in the game reads it.
   double spriteRasterSeconds = 0.0;
+  double rasterReadSeconds = 0.0;
   double textRenderSeconds = 0.0;
 };
 
@@ -114,6 +117,11 @@ class Renderer {
   void EndFrame();
 
   const RenderStats& Stats() const;
+
+  // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
+  // read back by later runs instead of being made again; the folder is made if missing and
+  // kept under a size limit. Empty (the default): nothing is kept.
+  void SetRasterCacheFolder(const std::string& folder);
 
  protected:
   Renderer();

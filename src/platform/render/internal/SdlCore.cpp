@@ -8,6 +8,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/internal/RasterCache.h"
 
 namespace engine::internal {
 
@@ -29,6 +30,10 @@ int HorizontalColumn(TextAlign a) {
 int VerticalRow(TextAlign a) {
   return static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
 }
+
+// Rasters that took longer than this to make are kept on disk for the next run; smaller
+// ones are quicker to make again than to read back.
+constexpr double kWorthKeepingSeconds = 0.004;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -227,11 +232,20 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
     const auto started = std::chrono::steady_clock::now();
     CachedTexture made;
     const std::string& svg = sprite.SvgText();
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    ++stats_.spriteRasters;
-    stats_.spriteRasterSeconds += SecondsSince(started);
+    SDL_Surface* surface = cache_ ? cache_->Load(svg, rasterWidth) : nullptr;
+    if (surface) {
+      ++stats_.rastersRead;
+      stats_.rasterReadSeconds += SecondsSince(started);
+    } else {
+      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+      surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      const double took = SecondsSince(started);
+      ++stats_.spriteRasters;
+      stats_.spriteRasterSeconds += took;
+      if (surface && cache_ && took >= kWorthKeepingSeconds)
+        cache_->Store(svg, rasterWidth, *surface);
+    }
     if (surface) {
       made.opaque = IsOpaque(*surface);
       made.texture = SDL_CreateTextureFromSurface(sdl_, surface);
@@ -250,6 +264,10 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
   }
   it->second.lastUsed = frame_;
   return &it->second;
+}
+
+void SdlCore::SetRasterCacheFolder(std::string folder) {
+  cache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(std::move(folder));
 }
 
 void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {

@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,8 @@ namespace engine::internal {
 // scaled down, so a size that animates reuses a few rasters instead of making a new one
 // per frame.
 int QuantizeUp(float pixels);
+
+class RasterCache;
 
 class SdlCore {
  public:
@@ -40,6 +43,8 @@ class SdlCore {
   void EndFrame();
 
   RenderStats& Stats() { return stats_; }
+  // Keeps large rasters in `folder` for the next run; empty: no cache.
+  void SetRasterCacheFolder(std::string folder);
 
  private:
   struct CachedTexture {
@@ -89,6 +94,7 @@ class SdlCore {
   bool fontFailed_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
+  std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
 };
 
 }  // namespace engine::internal

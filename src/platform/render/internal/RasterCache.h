@@ -1,0 +1,44 @@
+#pragma once
+
+// Private to src/platform/render: rasters kept on disk between runs, so that a start does
+// not rasterise again the large pictures the last run made (a full-screen backdrop takes
+// tens of milliseconds to rasterise and a few to read back).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine::internal {
+
+// One folder of raster files, named by a hash of the picture's SVG text and the raster's
+// width, so a changed picture never finds an old raster. A file holds a header (its
+// width, height and a checksum of its pixels) and the 32-bit pixels; a file that is short,
+// of another size or fails its checksum is ignored and written again. The folder is kept
+// under a byte limit: when a new raster would pass it, the folder is emptied first.
+// Failures are silent (a cache that cannot read or write costs only the rasterising). The
+// renderer that owns it uses it from the main thread only.
+class RasterCache {
+ public:
+  static constexpr std::uint64_t kDefaultByteLimit = 96ull << 20;
+
+  explicit RasterCache(std::string folder, std::uint64_t byteLimit = kDefaultByteLimit);
+
+  // A surface (32-bit RGBA, the rasteriser's own format) with the raster of `svg` made
+  // `width` pixels wide by an earlier run, or null. The caller frees it.
+  SDL_Surface* Load(std::string_view svg, int width);
+  // Keeps a raster that `svg` gave at `width`.
+  void Store(std::string_view svg, int width, const SDL_Surface& surface);
+
+ private:
+  std::string PathFor(std::string_view svg, int width) const;
+  void Empty();
+
+  std::string folder_;
+  std::uint64_t byteLimit_;
+  std::uint64_t bytes_ = 0;  // held in the folder, counted when it was opened and since
+  bool usable_ = false;
+};
+
+}  // namespace engine::internal

@@ -1,0 +1,144 @@
+// The rasters kept between runs: what one run keeps, the next reads back exactly; a file
+// that was damaged is never shown; the folder stays under its limit.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/render/internal/RasterCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::internal::RasterCache;
+
+class RasterCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = fs::temp_directory_path().string() + "/raster-cache-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  // A raster with a pattern that no two pixels share.
+  static SDL_Surface* Raster(int w, int h, Uint8 seed = 0) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    for (int y = 0; y < h; ++y) {
+      auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+      for (int x = 0; x < w * 4; ++x)
+        row[x] = static_cast<Uint8>(x * 7 + y * 13 + seed);
+    }
+    return s;
+  }
+  static bool SamePixels(const SDL_Surface& a, const SDL_Surface& b) {
+    if (a.w != b.w || a.h != b.h) return false;
+    for (int y = 0; y < a.h; ++y) {
+      if (std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                      static_cast<const Uint8*>(b.pixels) + y * b.pitch,
+                      static_cast<std::size_t>(a.w) * 4) != 0)
+        return false;
+    }
+    return true;
+  }
+  std::vector<fs::path> Files() const {
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(folder_))
+      files.push_back(e.path());
+    return files;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(RasterCacheTest, ANextRunReadsBackExactlyWhatWasKept) {
+  SDL_Surface* made = Raster(40, 30);
+  RasterCache(folder_).Store("<svg a/>", 40, *made);
+
+  RasterCache next(folder_);
+  SDL_Surface* read = next.Load("<svg a/>", 40);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(SamePixels(*made, *read));
+  SDL_FreeSurface(read);
+  EXPECT_EQ(next.Load("<svg a/>", 41), nullptr) << "another width";
+  EXPECT_EQ(next.Load("<svg b/>", 40), nullptr) << "another picture";
+  SDL_FreeSurface(made);
+}
+
+TEST_F(RasterCacheTest, ADamagedFileIsNeverShown) {
+  SDL_Surface* made = Raster(16, 8);
+  struct Damage {
+    const char* what;
+    void (*apply)(const fs::path&);
+  };
+  const Damage damages[] = {
+      {"a pixel changed",
+       [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(100);
+         f.put('\x5a');
+       }},
+      {"cut short", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) - 4); }},
+      {"grown",
+       [](const fs::path& p) { std::ofstream(p, std::ios::app | std::ios::binary) << "x"; }},
+      {"the header's height changed",
+       [](const fs::path& p) {
+         std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(8);
+         f.put('\x09');
+       }},
+      {"emptied", [](const fs::path& p) { fs::resize_file(p, 0); }},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    RasterCache cache(folder_);
+    cache.Store("<svg/>", 16, *made);
+    const std::vector<fs::path> files = Files();
+    ASSERT_EQ(files.size(), 1u);
+    d.apply(files[0]);
+    EXPECT_EQ(RasterCache(folder_).Load("<svg/>", 16), nullptr);
+    // Kept again, it reads back.
+    RasterCache(folder_).Store("<svg/>", 16, *made);
+    SDL_Surface* read = RasterCache(folder_).Load("<svg/>", 16);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(SamePixels(*made, *read));
+    SDL_FreeSurface(read);
+  }
+  SDL_FreeSurface(made);
+}
+
+TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimit) {
+  // Room for two 32 x 32 rasters (4 KiB of pixels and a small header each), not three.
+  const std::uint64_t limit = 9000;
+  SDL_Surface* a = Raster(32, 32, 1);
+  SDL_Surface* b = Raster(32, 32, 2);
+  SDL_Surface* c = Raster(32, 32, 3);
+  RasterCache(folder_, limit).Store("a", 32, *a);
+  RasterCache(folder_, limit).Store("b", 32, *b);
+  EXPECT_EQ(Files().size(), 2u);
+  RasterCache cache(folder_, limit);
+  cache.Store("c", 32, *c);
+  std::uint64_t bytes = 0;
+  for (const fs::path& p : Files())
+    bytes += fs::file_size(p);
+  EXPECT_LE(bytes, limit);
+  SDL_Surface* read = cache.Load("c", 32);
+  ASSERT_NE(read, nullptr) << "the newest is kept";
+  SDL_FreeSurface(read);
+  // One larger than the whole limit is not kept at all.
+  SDL_Surface* huge = Raster(64, 64);
+  cache.Store("huge", 64, *huge);
+  EXPECT_EQ(cache.Load("huge", 64), nullptr);
+  for (SDL_Surface* s : {a, b, c, huge})
+    SDL_FreeSurface(s);
+}
+
+}  // namespace
