@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzCheck.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
@@ -27,6 +29,24 @@ bool SameProfile(const toyswap::Profile& a, const toyswap::Profile& b) {
   return true;
 }
 
+// The saved form as the JSON library writes it: the reference for the game's own writer,
+// which takes a shorter way for plain identifiers.
+std::string LibraryForm(const toyswap::Profile& p) {
+  using Json = nlohmann::ordered_json;
+  Json items = Json::array();
+  for (const toyswap::CostElement& e : p.TradableItems) {
+    Json item = Json::object();
+    item["ID"] = e.ID;
+    item["OwnedAmount"] = e.OwnedAmount;
+    items.push_back(std::move(item));
+  }
+  Json root = Json::object();
+  root["Coins"] = p.Coins;
+  root["TradableItems"] = std::move(items);
+  root["FinisedGame"] = p.FinisedGame;
+  return root.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
 // What the economy manager does with a stored text; a profile it accepts must survive
 // the save that follows unchanged.
 void ReadStored(const std::string& stored) {
@@ -44,8 +64,9 @@ void ReadStored(const std::string& stored) {
   const toyswap::ProfileParse parsed = toyswap::ProfileFromJson(text);
   FUZZ_REQUIRE(parsed.profile.has_value() != !parsed.error.empty());
   if (!parsed.profile) return;
-  const std::string saved =
-      toyswap::QuorvaneAES::AesEncrypt(toyswap::ProfileToJson(*parsed.profile), kKey);
+  const std::string json = toyswap::ProfileToJson(*parsed.profile);
+  FUZZ_REQUIRE(json == LibraryForm(*parsed.profile));
+  const std::string saved = toyswap::QuorvaneAES::AesEncrypt(json, kKey);
   const auto again = toyswap::QuorvaneAES::TryAesDecrypt(saved, kKey);
   FUZZ_REQUIRE(again.has_value());
   const toyswap::ProfileParse reread =

@@ -279,5 +279,54 @@ TEST(BadStore, DamagedStoreFilesAreMovedAsideWhole) {
   }
 }
 
+// The data folder also keeps pictures the last run drew, to draw the next start faster. A
+// damaged one is no picture of the player's: it is passed over in silence and drawn anew.
+TEST(BadStore, DamagedPicturesKeptBetweenRunsAreDrawnAgain) {
+  TempFolder dir;
+  const auto start = [&] {
+    BootSpec spec = OnFolder(dir.Path());
+    spec.render = true;
+    toyswap::BootResult booted = Boot(spec);
+    EXPECT_TRUE(booted.scene) << booted.error;
+    if (booted.scene) Play(*booted.scene, "frames 2\nshot " + (dir / "shot.png").string() + "\n");
+    return ReadFile(dir / "shot.png");
+  };
+  const std::string first = start();
+  const fs::path rasters = dir / "cache" / "rasters";
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(rasters))
+    kept.push_back(entry.path());
+  if (kept.empty()) GTEST_SKIP() << "this run kept no picture to damage";
+  // Every way a kept file can be wrong: cut short, another size in its header, noise,
+  // empty, something after the pixels.
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    std::string bytes = ReadFile(kept[i]);
+    switch (i % 5) {
+      case 0:
+        bytes.resize(bytes.size() / 2);
+        break;
+      case 1:
+        bytes[8] = '\xff';  // the height: far past anything drawn
+        bytes[9] = '\x7f';
+        break;
+      case 2:
+        for (std::size_t b = 24; b < bytes.size(); b += 7)
+          bytes[b] = static_cast<char>(b);
+        break;
+      case 3:
+        bytes.clear();
+        break;
+      default:
+        bytes += "more";
+        break;
+    }
+    WriteFile(kept[i], bytes);
+  }
+  engine::ScopedLogCapture log;
+  const std::string second = start();
+  EXPECT_TRUE(GameLines(log).empty()) << ::testing::PrintToString(GameLines(log));
+  EXPECT_TRUE(second == first) << "the start with damaged pictures drew another screen";
+}
+
 }  // namespace
 }  // namespace reliability
