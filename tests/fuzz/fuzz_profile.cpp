@@ -4,9 +4,8 @@
 // first, so that the strip and the reader see every text the fuzzer makes.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "FuzzCheck.h"
 #include "game/economy/Profile.h"
