@@ -195,6 +195,21 @@ class GameProcess {
   std::string errors_;
 };
 
+// Whether a child can run as the nobody user where the tests run as the superuser (some
+// containers take that right away); true when the tests do not run as the superuser.
+inline bool CanDropToNobody() {
+  if (geteuid() != 0) return true;
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Lines of a text.
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;

@@ -39,6 +39,7 @@ int Coins(const fs::path& dataDir) {
 }
 
 TEST(DataFolder, OneThatCannotBeWrittenStopsTheStartAndIsLeftAsItWas) {
+  if (!CanDropToNobody()) GTEST_SKIP() << "the program cannot run as another user here";
   TempFolder tmp;
   const fs::path dir = tmp / "data";
   fs::create_directory(dir);
@@ -65,6 +66,7 @@ TEST(DataFolder, OneThatCannotBeWrittenStopsTheStartAndIsLeftAsItWas) {
 // A purchase made while the folder takes no writes is not lost: the next save carries it,
 // and so does the end of the run when no save came after.
 TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
+  if (!CanDropToNobody()) GTEST_SKIP() << "the program cannot run as another user here";
   TempFolder tmp;
   fs::permissions(tmp.Path(), fs::perms::all);
   const fs::path dir = tmp / "data";
