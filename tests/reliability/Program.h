@@ -195,14 +195,19 @@ class GameProcess {
   std::string errors_;
 };
 
-// Whether a child can run as the nobody user where the tests run as the superuser (some
-// containers take that right away); true when the tests do not run as the superuser.
+// Whether a child can run the program as the nobody user where the tests run as the
+// superuser (some containers take that right away, and a checkout in a private folder is
+// out of that user's reach); true when the tests do not run as the superuser.
 inline bool CanDropToNobody() {
   if (geteuid() != 0) return true;
   const pid_t pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
-    _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+    const bool dropped = setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(dropped && access(TOYSWAP_BINARY, X_OK) == 0 &&
+                  access(TOYSWAP_SOURCE_DIR "/content/settings.json", R_OK) == 0
+              ? 0
+              : 1);
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
