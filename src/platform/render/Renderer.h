@@ -68,11 +68,13 @@ struct TextDraw {
 // What a renderer has done, for tests and benchmarks.
 struct RenderStats {
   std::uint64_t framesDrawn = 0;
-  std::uint64_t spriteRasters = 0;  // SVG rasterisations (cache misses)
-  std::uint64_t rastersRead = 0;    // misses answered from the raster cache on disk instead
-  std::uint64_t textRenders = 0;    // text pictures rendered (cache misses)
-  std::uint64_t drawCalls = 0;      // in the last frame
+  std::uint64_t spriteRasters = 0;   // SVG rasterisations (cache misses)
+  std::uint64_t rastersRead = 0;     // misses answered from the raster cache on disk instead
+  std::uint64_t rastersEvicted = 0;  // released early to keep the pictures under budget
+  std::uint64_t textRenders = 0;     // text pictures rendered (cache misses)
+  std::uint64_t drawCalls = 0;       // in the last frame
   std::size_t cachedTextures = 0;
+  std::uint64_t cachedTextureBytes = 0;  // their pixels (4 bytes each), after the last frame
   // Wall-clock time spent on those rasterisations and text renders, for the benchmarks'
   // start-up figures; nothing in the game reads it.
   double spriteRasterSeconds = 0.0;
@@ -85,14 +87,23 @@ struct RenderStats {
 // where the pixels go. Coordinates are reference pixels (origin bottom-left, y up); the
 // renderer maps them onto its output through the letterbox (ScreenMapping).
 //
-// Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size
-// (a whole number of pixels exactly, so a picture at its layout size is copied pixel for
-// pixel; sizes in between are rounded up to steps of at most 1/16, so an animated scale
-// reuses a handful of rasters), text when it first shows or changes. A fully opaque raster
-// drawn at full alpha is copied without blending. Once warm, a frame that draws the same
-// things allocates nothing.
+// Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size (a
+// whole number of pixels exactly, so a picture at its layout size is copied pixel for
+// pixel; a size in between, as an animated scale passes through, is drawn from a raster
+// the sprite already has within a factor of two above or a quarter below, else from a new
+// one rounded up to steps of at most 1/16, so an animation makes a handful of rasters),
+// text when it first shows or changes. A fully opaque raster drawn at full alpha is copied
+// without blending. Pictures not drawn for 600 frames are released, and so are the least
+// recently drawn ones whenever all of them pass kPictureBudgetBytes. Once warm, a frame
+// that draws the same things allocates nothing.
 class Renderer {
  public:
+  // The pictures kept at once, in bytes of pixels (4 per pixel): past it, those not drawn
+  // in the last frame are released, least recently drawn first. The trade screen's own
+  // pictures come to about 25 MB (a full-screen backdrop alone is 8 MB), so one screen and
+  // most of the one before it fit.
+  static constexpr std::uint64_t kPictureBudgetBytes = 40ull << 20;
+
   virtual ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -209,6 +209,29 @@ TEST_F(HeadlessRender, RastersOncePerSizeAndTextUntilItChanges) {
   EXPECT_LE(stats.textRenders, 10u);
 }
 
+// Pictures past the budget go, least recently drawn first; what the last frame drew stays.
+TEST_F(HeadlessRender, KeepsItsPicturesUnderTheBudget) {
+  const engine::SpriteHandle square = Load("shapes/red_square.svg");
+  const engine::RenderStats& stats = out_->Stats();
+  // Each raster 2000 px square: 16 MB. Drawn one per frame, the oldest must go in time.
+  const auto frame = [&](std::initializer_list<float> widths) {
+    out_->BeginFrame(Color::White(), Color::Black());
+    for (float w : widths)
+      out_->Draw(square.get(), engine::DrawQuad{{540, 960}, {w, w}}, Color::White());
+    out_->EndFrame();
+  };
+  for (float w : {2000.0f, 2001.0f, 2002.0f, 2003.0f}) {
+    frame({w});
+    EXPECT_LE(stats.cachedTextureBytes, HeadlessRenderer::kPictureBudgetBytes);
+  }
+  EXPECT_EQ(stats.spriteRasters, 4u);
+  EXPECT_GE(stats.rastersEvicted, 1u);
+  frame({2003.0f, 2002.0f});
+  EXPECT_EQ(stats.spriteRasters, 4u) << "the most recent ones were kept";
+  frame({2000.0f});
+  EXPECT_EQ(stats.spriteRasters, 5u) << "the oldest was released, and is made again";
+}
+
 TEST(HeadlessRendererCreate, FailsClearlyWithoutTheFontFamily) {
   std::string error;
   EXPECT_EQ(HeadlessRenderer::Create(64, 64, &error, "No Such Family Anywhere"), nullptr);

@@ -1,6 +1,9 @@
 #include "platform/render/internal/SdlCore.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +22,7 @@ constexpr int kMaxRaster = 4096;
 // Pictures not drawn for this many frames are released, checked every kSweepEvery frames.
 constexpr std::uint64_t kKeepFrames = 600;
 constexpr std::uint64_t kSweepEvery = 120;
+constexpr std::uint64_t kTextureBudget = Renderer::kPictureBudgetBytes;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -53,12 +57,10 @@ bool IsOpaque(const SDL_Surface& s) {
 }
 
 // A picture drawn a whole number of pixels wide (at its layout size, as most are) is made
-// exactly that wide and copied pixel for pixel; a width in between (a scale on its way
-// somewhere) goes up the ladder, so that an animation reuses a few rasters.
-int RasterWidth(float pixels) {
+// exactly that wide and copied pixel for pixel: the width, or 0 for a width in between.
+int WholeWidth(float pixels) {
   const float whole = std::round(pixels);
-  if (whole >= 1.0f && std::fabs(pixels - whole) < 0.01f) return static_cast<int>(whole);
-  return QuantizeUp(pixels);
+  return whole >= 1.0f && std::fabs(pixels - whole) < 0.01f ? static_cast<int>(whole) : 0;
 }
 
 Vec2 Rotate(Vec2 v, float degrees) {
@@ -83,6 +85,14 @@ int QuantizeUp(float pixels) {
 
 SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
     : sdl_(renderer), fonts_(std::move(fonts)) {
+#ifdef __GLIBC__
+  // Rasters and their textures are megabytes each and come and go as screens change. The C
+  // library would otherwise raise its threshold for mapping large blocks after the first
+  // ones are freed and serve later ones from the heap, which keeps their memory after they
+  // are gone; a fixed threshold maps every block of a megabyte or more, and gives it back
+  // when it is freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   TTF_Init();
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   if (white) {
@@ -135,14 +145,38 @@ void SdlCore::EndFrame() {
   ++stats_.framesDrawn;
   if (frame_ % kSweepEvery == 0) Sweep();
   stats_.cachedTextures = sprites_.size() + texts_.size();
+  std::uint64_t bytes = 0;
+  for (const auto& [key, entry] : sprites_)
+    bytes += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
+  for (const auto& [key, entry] : texts_)
+    bytes += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
+  if (bytes > kTextureBudget) KeepUnderBudget(bytes);
+  stats_.cachedTextureBytes = bytes;
+}
+
+void SdlCore::KeepUnderBudget(std::uint64_t& bytes) {
+  // What this frame drew stays; the other sprite pictures go, least recently drawn first
+  // (the big ones come back from the raster cache quickly when a screen opens again).
+  evictOrder_.clear();
+  for (const auto& [key, entry] : sprites_) {
+    if (entry.lastUsed < frame_) evictOrder_.emplace_back(entry.lastUsed, key);
+  }
+  std::sort(evictOrder_.begin(), evictOrder_.end());
+  for (const auto& [lastUsed, key] : evictOrder_) {
+    if (bytes <= kTextureBudget) break;
+    const auto it = sprites_.find(key);
+    bytes -= static_cast<std::uint64_t>(it->second.width) *
+             static_cast<std::uint64_t>(it->second.height) * 4;
+    ForgetRaster(it);
+    ++stats_.rastersEvicted;
+  }
 }
 
 void SdlCore::Sweep() {
   const auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     if (stale(it->second.lastUsed)) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = sprites_.erase(it);
+      it = ForgetRaster(it);
     } else {
       ++it;
     }
@@ -225,8 +259,12 @@ void SdlCore::FillQuad(const DrawQuad& quad, Color tint) {
   if (white_) Copy(white_, nullptr, center, size, quad.angle, false, false, tint);
 }
 
+std::uint64_t SdlCore::RasterKey(const Sprite& sprite, int rasterWidth) {
+  return (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
+}
+
 SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterWidth) {
-  const std::uint64_t key = (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
+  const std::uint64_t key = RasterKey(sprite, rasterWidth);
   auto it = sprites_.find(key);
   if (it == sprites_.end()) {
     const auto started = std::chrono::steady_clock::now();
@@ -261,6 +299,7 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
                  std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
     }
     it = sprites_.emplace(key, made).first;
+    widthsOf_[sprite.Id()].push_back(rasterWidth);
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -284,10 +323,45 @@ void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
   // and let the copy stretch the other.
   float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
   width = std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
-  const CachedTexture* t = SpriteTexture(*sprite, RasterWidth(width));
+  const int whole = WholeWidth(width);
+  // A width in between (a scale on its way somewhere, a pop-in, a punch) is drawn from a
+  // raster the picture has already, when one is near enough, and otherwise from a new one
+  // on the ladder: an animation makes a few rasters, not one per frame.
+  const CachedTexture* t = whole > 0 ? SpriteTexture(*sprite, whole) : NearbyRaster(*sprite, width);
+  if (!t) t = SpriteTexture(*sprite, QuantizeUp(width));
   if (!t->texture) return;
   Copy(t->texture, nullptr, mapping_.ToOutput(quad.center), sizeOut, quad.angle, quad.flipX,
        quad.flipY, tint, t->opaque);
+}
+
+SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width) {
+  const auto found = widthsOf_.find(sprite.Id());
+  if (found == widthsOf_.end()) return nullptr;
+  // The smallest raster up to twice as wide (drawn smaller, it stays sharp), else the
+  // widest down to three quarters (drawn a little larger while it moves).
+  int above = 0, below = 0;
+  for (const int w : found->second) {
+    const auto f = static_cast<float>(w);
+    if (f >= width && f <= 2.0f * width && (above == 0 || w < above)) above = w;
+    if (f < width && f >= 0.75f * width && w > below) below = w;
+  }
+  const int pick = above > 0 ? above : below;
+  if (pick == 0) return nullptr;
+  const auto it = sprites_.find(RasterKey(sprite, pick));
+  if (it == sprites_.end() || !it->second.texture) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
+std::unordered_map<std::uint64_t, SdlCore::CachedTexture>::iterator SdlCore::ForgetRaster(
+    std::unordered_map<std::uint64_t, CachedTexture>::iterator it) {
+  if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+  const std::uint64_t id = it->first >> 16;
+  if (const auto widths = widthsOf_.find(id); widths != widthsOf_.end()) {
+    std::erase(widths->second, static_cast<int>(it->first & 0xffff));
+    if (widths->second.empty()) widthsOf_.erase(widths);
+  }
+  return sprites_.erase(it);
 }
 
 void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/FontLocator.h"
@@ -71,7 +72,13 @@ class SdlCore {
     std::uint64_t lastUsed = 0;
   };
 
+  static std::uint64_t RasterKey(const Sprite& sprite, int rasterWidth);
   CachedTexture* SpriteTexture(const Sprite& sprite, int rasterWidth);
+  // A raster of the sprite already made at a width near `width`, or null.
+  CachedTexture* NearbyRaster(const Sprite& sprite, float width);
+  // Releases a raster and forgets its width; returns the next entry.
+  std::unordered_map<std::uint64_t, CachedTexture>::iterator ForgetRaster(
+      std::unordered_map<std::uint64_t, CachedTexture>::iterator it);
   TTF_Font* Font(int pixelSize, bool bold);
   void Rerender(CachedText& entry, std::string_view text);
   // A texture region with its centre and size in output pixels, turned `angle` degrees
@@ -81,19 +88,22 @@ class SdlCore {
   void FillQuad(const DrawQuad& quad, Color tint);
   void ApplyClip();
   void Sweep();
+  void KeepUnderBudget(std::uint64_t& bytes);
 
   SDL_Renderer* sdl_;
   FontFiles fonts_;
   ScreenMapping mapping_;
   SDL_Texture* white_ = nullptr;
-  std::unordered_map<std::uint64_t, CachedTexture> sprites_;  // key: sprite id, raster width
-  std::unordered_map<std::uint64_t, CachedText> texts_;       // key: the text's owner
-  std::unordered_map<int, TTF_Font*> fontsBySize_;            // key: pixel size, bold
+  std::unordered_map<std::uint64_t, CachedTexture> sprites_;      // key: sprite id, raster width
+  std::unordered_map<std::uint64_t, std::vector<int>> widthsOf_;  // sprite id: widths made
+  std::unordered_map<std::uint64_t, CachedText> texts_;           // key: the text's owner
+  std::unordered_map<int, TTF_Font*> fontsBySize_;                // key: pixel size, bold
   std::vector<Rect> clips_;
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
   std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
 };
 
