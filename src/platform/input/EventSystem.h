@@ -109,7 +109,7 @@ class EventSystem final : public FrameSystem {
   void BeginPress(Scene& scene, const Hit& hit, PointerEvent& e);
   void EndPress(const Hit& hit, PointerEvent& e);
 
-  Scene* scene_;
+  [[maybe_unused]] Scene* scene_;  // kept for the facility's owner; clang warns it is unread
   std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
   std::vector<ProviderEntry> providerWalk_;     // the copy a raycast walks, reused
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
