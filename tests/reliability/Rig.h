@@ -106,7 +106,7 @@ inline std::string SourceDir() {
 // The real game on a data folder: the settings file of `contentDir` (the shipped content
 // when empty), the store in the folder, the catalogue, headless backends with no drawing.
 // The machine's environment stays out unless a test passes its own.
-struct BootSpec {
+struct BootSetup {
   fs::path dataDir;
   fs::path contentDir;
   std::vector<std::string> overrides;
@@ -120,29 +120,29 @@ struct BootSpec {
   };
 };
 
-inline BootSpec OnFolder(const fs::path& dataDir) {
-  BootSpec spec;
-  spec.dataDir = dataDir;
-  return spec;
+inline BootSetup OnFolder(const fs::path& dataDir) {
+  BootSetup setup;
+  setup.dataDir = dataDir;
+  return setup;
 }
 
-// The store, when the spec holds one, goes to the game.
-inline toyswap::BootResult Boot(BootSpec& spec) {
+// The store, when the setup holds one, goes to the game.
+inline toyswap::BootResult Boot(BootSetup& setup) {
   toyswap::BootOptions o;
   o.backend = toyswap::BootOptions::Backend::Headless;
-  o.render = spec.render;
-  o.headlessWidth = spec.width;
-  o.headlessHeight = spec.height;
-  o.store = std::move(spec.store);
-  o.contentDir = spec.contentDir;
-  if (!spec.dataDir.empty()) o.dataDir = spec.dataDir.string();
-  o.seed = spec.seed;
-  o.overrides = spec.overrides;
-  o.environment = spec.environment;
+  o.render = setup.render;
+  o.headlessWidth = setup.width;
+  o.headlessHeight = setup.height;
+  o.store = std::move(setup.store);
+  o.contentDir = setup.contentDir;
+  if (!setup.dataDir.empty()) o.dataDir = setup.dataDir.string();
+  o.seed = setup.seed;
+  o.overrides = setup.overrides;
+  o.environment = setup.environment;
   return toyswap::BootGame(std::move(o));
 }
-inline toyswap::BootResult Boot(BootSpec&& spec) {
-  return Boot(spec);
+inline toyswap::BootResult Boot(BootSetup&& setup) {
+  return Boot(setup);
 }
 
 // Plays script lines on a running game, as `toyswap --headless --script` would; what

@@ -47,10 +47,10 @@ struct Outcome {
 };
 
 Outcome BootOn(const ContentCopy& content) {
-  BootSpec spec = OnFolder(content.DataDir());
-  spec.contentDir = content.Dir();
+  BootSetup setup = OnFolder(content.DataDir());
+  setup.contentDir = content.Dir();
   engine::ScopedLogCapture log;
-  Outcome out{Boot(spec), {}};
+  Outcome out{Boot(setup), {}};
   out.log = log.Lines();
   return out;
 }
@@ -217,9 +217,9 @@ TEST(BadContent, ARefusedStartLeavesTheSavedDataAlone) {
   ContentCopy content;
   std::string savedBefore;
   {
-    BootSpec spec = OnFolder(content.DataDir());
-    spec.contentDir = content.Dir();
-    toyswap::BootResult first = Boot(spec);
+    BootSetup setup = OnFolder(content.DataDir());
+    setup.contentDir = content.Dir();
+    toyswap::BootResult first = Boot(setup);
     ASSERT_TRUE(first.scene) << first.error;
     Play(*first.scene, "frames 2\ntap AcceptButton\nframes 2\n");
   }

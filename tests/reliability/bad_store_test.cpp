@@ -284,9 +284,9 @@ TEST(BadStore, DamagedStoreFilesAreMovedAsideWhole) {
 TEST(BadStore, DamagedPicturesKeptBetweenRunsAreDrawnAgain) {
   TempFolder dir;
   const auto start = [&] {
-    BootSpec spec = OnFolder(dir.Path());
-    spec.render = true;
-    toyswap::BootResult booted = Boot(spec);
+    BootSetup setup = OnFolder(dir.Path());
+    setup.render = true;
+    toyswap::BootResult booted = Boot(setup);
     EXPECT_TRUE(booted.scene) << booted.error;
     if (booted.scene) Play(*booted.scene, "frames 2\nshot " + (dir / "shot.png").string() + "\n");
     return ReadFile(dir / "shot.png");

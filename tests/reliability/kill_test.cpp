@@ -173,14 +173,14 @@ Replay PlayAgain(Round& round) {
   Replay out;
   auto recording = std::make_unique<RecordingStore>(std::move(round.start));
   RecordingStore* store = recording.get();
-  BootSpec spec;
-  spec.store = std::move(recording);
-  spec.seed = round.seed;
-  spec.overrides = kSettings;
-  spec.render = true;
-  spec.width = 90;
-  spec.height = 160;
-  toyswap::BootResult booted = Boot(spec);
+  BootSetup setup;
+  setup.store = std::move(recording);
+  setup.seed = round.seed;
+  setup.overrides = kSettings;
+  setup.render = true;
+  setup.width = 90;
+  setup.height = 160;
+  toyswap::BootResult booted = Boot(setup);
   if (!booted.scene) {
     out.mismatch = "the replay did not start: " + booted.error;
     return out;

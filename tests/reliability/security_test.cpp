@@ -37,13 +37,13 @@ bool OpensUnder(const std::string& stored, const std::string& key) {
 // with the wrong key keeps that profile aside rather than losing it.
 TEST(Security, TheProfileKeyComesFromTheEnvironmentAndNeverShows) {
   TempFolder dir;
-  BootSpec spec = OnFolder(dir.Path());
-  spec.environment = [](const char* name) -> const char* {
+  BootSetup setup = OnFolder(dir.Path());
+  setup.environment = [](const char* name) -> const char* {
     return std::string(name) == "TOYSWAP_PROFILE_KEY" ? kReleaseKey : nullptr;
   };
   {
     engine::ScopedLogCapture log;
-    toyswap::BootResult booted = Boot(spec);
+    toyswap::BootResult booted = Boot(setup);
     ASSERT_TRUE(booted.scene) << booted.error;
     const std::string dump = Play(*booted.scene, "frames 2\ntap AcceptButton\nframes 2\ndump\n");
     toyswap::PriceManager::Instance()->AddCoins(25);
@@ -71,10 +71,10 @@ TEST(Security, TheProfileKeyComesFromTheEnvironmentAndNeverShows) {
   EXPECT_EQ(s->GetString("PlayerProfile.unreadable"), saved);
 
   // A key of the wrong length from the environment stops the start without showing it.
-  spec.environment = [](const char* name) -> const char* {
+  setup.environment = [](const char* name) -> const char* {
     return std::string(name) == "TOYSWAP_PROFILE_KEY" ? "tooshort" : nullptr;
   };
-  const toyswap::BootResult refused = Boot(spec);
+  const toyswap::BootResult refused = Boot(setup);
   EXPECT_FALSE(refused.scene);
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.error.find("profile.key"), std::string::npos) << refused.error;
@@ -115,10 +115,10 @@ TEST(Security, OnlyWebAddressesLeaveTheGame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     TempFolder dir;
-    BootSpec spec = OnFolder(dir.Path());
-    spec.overrides = {std::string("terms.address=") + c.address};
+    BootSetup setup = OnFolder(dir.Path());
+    setup.overrides = {std::string("terms.address=") + c.address};
     engine::ScopedLogCapture log;
-    toyswap::BootResult booted = Boot(spec);
+    toyswap::BootResult booted = Boot(setup);
     ASSERT_TRUE(booted.scene) << booted.error;
     Play(*booted.scene, "frames 2\ntap TermsButton\nframes 2\n");
     auto* opener =

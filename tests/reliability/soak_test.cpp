@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,12 +68,12 @@ std::string Show(const Counts& c) {
 class Player {
  public:
   explicit Player(std::uint64_t seed) {
-    BootSpec spec = OnFolder(dir_.Path());
-    spec.seed = seed;
+    BootSetup setup = OnFolder(dir_.Path());
+    setup.seed = seed;
     // The reward of an ad is paid on the main thread, so a seed replays a run exactly.
-    spec.overrides = {"ads.rewardThread=main", "ads.initDelay=0.1", "ads.loadDelay=0.2",
-                      "ads.length=1"};
-    booted_ = Boot(spec);
+    setup.overrides = {"ads.rewardThread=main", "ads.initDelay=0.1", "ads.loadDelay=0.2",
+                       "ads.length=1"};
+    booted_ = Boot(setup);
     EXPECT_TRUE(booted_.scene) << booted_.error;
     if (booted_.scene) runner_ = std::make_unique<toyswap::ScriptRunner>(*booted_.scene, out_);
   }
@@ -115,7 +116,10 @@ class Player {
 TEST(Soak, TheBooksBalanceOverLongPlay) {
   const int trades = FromEnvironment("TOYSWAP_SOAK_TRADES", 40);
   const int pops = FromEnvironment("TOYSWAP_SOAK_POPS", 6);
-  const int warmUp = FromEnvironment("TOYSWAP_SOAK_WARMUP", trades >= 200 ? 100 : trades / 4);
+  // The warm-up, long enough to show every screen and panel at least once: the first 100
+  // games of a long run, a quarter of a short one (at least ten).
+  const int warmUp = FromEnvironment(
+      "TOYSWAP_SOAK_WARMUP", std::min(trades, trades >= 200 ? 100 : std::max(10, trades / 4)));
   const auto seed = static_cast<std::uint64_t>(FromEnvironment("TOYSWAP_SOAK_SEED", 2024));
   engine::Log::SetStderrEnabled(false);
   Player game(seed);
