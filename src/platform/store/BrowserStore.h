@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/store/KeyValueStore.h"
-#include "platform/store/StoreValues.h"
+#include "platform/store/ValuesStore.h"
 
 namespace engine {
 
@@ -34,31 +33,13 @@ class PageStorage {
 // ".corrupt.2", ".corrupt.3", ... when that one is taken), one log line says so, and the
 // store starts empty: the player's data is never thrown away.
 // Main thread only.
-class BrowserStore final : public KeyValueStore {
+class BrowserStore final : public detail::ValuesStore {
  public:
   static constexpr std::string_view kItemName = "toyswap.store";
 
   explicit BrowserStore(std::unique_ptr<PageStorage> storage,
                         std::string itemName = std::string(kItemName));
 
-  bool HasKey(std::string_view key) const override { return values_.Has(key); }
-  Type TypeOf(std::string_view key) const override { return values_.TypeOf(key); }
-  int GetInt(std::string_view key, int fallback = 0) const override {
-    return values_.GetInt(key, fallback);
-  }
-  float GetFloat(std::string_view key, float fallback = 0.0f) const override {
-    return values_.GetFloat(key, fallback);
-  }
-  std::string GetString(std::string_view key, std::string_view fallback = {}) const override {
-    return values_.GetString(key, fallback);
-  }
-  void SetInt(std::string_view key, int value) override { values_.Set(key, value); }
-  void SetFloat(std::string_view key, float value) override { values_.Set(key, value); }
-  void SetString(std::string_view key, std::string_view value) override {
-    values_.Set(key, std::string(value));
-  }
-  void DeleteKey(std::string_view key) override { values_.Erase(key); }
-  std::vector<std::string> Keys() const override { return values_.Keys(); }
   // False when the storage refused the write; the changes stay pending and the next flush
   // tries again. The first failure of a run of failures is logged, and so is the recovery.
   bool Flush() override;
@@ -71,7 +52,6 @@ class BrowserStore final : public KeyValueStore {
 
   std::unique_ptr<PageStorage> storage_;
   std::string itemName_;
-  detail::StoreValues values_;
   bool failing_ = false;
 };
 
