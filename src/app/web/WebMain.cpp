@@ -129,7 +129,11 @@ nlohmann::json TouchPoint(const engine::GameObject* object) {
 
 template <class Json>
 const char* Reply(const Json& value) {
-  gGame->reply = value.is_null() ? std::string() : value.dump();
+  // A text that is not valid UTF-8 (a name read from outside) is answered with U+FFFD in
+  // place of its bad bytes instead of failing the call.
+  gGame->reply = value.is_null()
+                     ? std::string()
+                     : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return gGame->reply.c_str();
 }
 
