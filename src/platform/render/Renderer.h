@@ -90,7 +90,7 @@ struct RenderStats {
 // Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size (a
 // whole number of pixels exactly, so a picture at its layout size is copied pixel for
 // pixel; a size in between, as an animated scale passes through, is drawn from a raster
-// the sprite already has within a factor of two above or a quarter below, else from a new
+// the sprite already has within a factor of two above or a tenth below, else from a new
 // one rounded up to steps of at most 1/16, so an animation makes a handful of rasters),
 // text when it first shows or changes. A fully opaque raster drawn at full alpha is copied
 // without blending. Pictures not drawn for 600 frames are released, and so are the least

@@ -338,12 +338,13 @@ SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width)
   const auto found = widthsOf_.find(sprite.Id());
   if (found == widthsOf_.end()) return nullptr;
   // The smallest raster up to twice as wide (drawn smaller, it stays sharp), else the
-  // widest down to three quarters (drawn a little larger while it moves).
+  // widest down to a tenth narrower (drawn that little larger, it looks the same). A size
+  // that stays in between, a world sprite's for one, so keeps a sharp raster of its own.
   int above = 0, below = 0;
   for (const int w : found->second) {
     const auto f = static_cast<float>(w);
     if (f >= width && f <= 2.0f * width && (above == 0 || w < above)) above = w;
-    if (f < width && f >= 0.75f * width && w > below) below = w;
+    if (f < width && f >= 0.9f * width && w > below) below = w;
   }
   const int pick = above > 0 ? above : below;
   if (pick == 0) return nullptr;
