@@ -2,7 +2,7 @@
 // looping sequences, and, in the same run, the same number of float tweens with the same
 // ease (out-quad) driven by the Debian-packaged tweeny library as a yardstick. Every frame
 // is one benchmark iteration of 1/60 s of game time. Heap allocations made inside the timed
-// frames are counted through the replaced global operator new below.
+// frames are counted by the replaced global operator new of support/CountingNew.h.
 //
 //   build/<dir>/bench/bench_tween            every benchmark, then the summary
 //   taskset -c 2 build/<dir>/bench/bench_tween
@@ -13,11 +13,9 @@
 #include <tweeny/tweeny.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -25,69 +23,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenEngine.h"
-
-// Counting allocator: every form of operator new goes through here.
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* Allocate(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  void* p = nullptr;
-  const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
-  if (posix_memalign(&p, a, size ? size : 1) != 0) throw std::bad_alloc();
-  return p;
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+#include "support/CountingNew.h"
 
 namespace {
 
@@ -109,12 +45,12 @@ constexpr int kFrames = 3000;
 // Runs the frames, counting what they allocate; the setup before is not counted.
 template <class Frame>
 void MeasureFrames(benchmark::State& state, int tweensPerFrame, Frame&& frame) {
-  const long long before = gAllocations.load(std::memory_order_relaxed);
+  const long long before = bench::Allocations();
   for (auto _ : state) {
     frame();
     benchmark::ClobberMemory();
   }
-  const long long allocations = gAllocations.load(std::memory_order_relaxed) - before;
+  const long long allocations = bench::Allocations() - before;
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
   state.counters["tweens"] = tweensPerFrame;
@@ -298,7 +234,7 @@ int main(int argc, char** argv) {
   reporter.PrintSummary();
   // Building the tweens allocates, so a zero here would mean the counter is not wired in.
   std::printf("Allocations counted over the whole run (setup included): %lld\n",
-              gAllocations.load(std::memory_order_relaxed));
+              bench::Allocations());
   benchmark::Shutdown();
   return 0;
 }

@@ -1,0 +1,107 @@
+#pragma once
+// A long trade game for the benchmarks: the trade screen with 40 toys on each side, then
+// played in rounds of 3 s in which everything on the table moves at once.
+
+#include <string>
+#include <vector>
+
+#include "game/flow/ViewManager.h"
+#include "game/shelf/TradableBtn.h"
+#include "game/trade/TradeTableManager.h"
+#include "platform/core/Random.h"
+#include "platform/scene/GameObject.h"
+#include "support/Game.h"
+
+namespace bench {
+
+// Each round (180 frames): the player touches Accept (both hands press, the piles swap, the
+// win panel opens and every bot toy is credited), the shelf refills twice, the slider moves
+// every 0.3 s, and a new bot toy flies in, which readies the table for the next round.
+class TradeRounds {
+ public:
+  explicit TradeRounds(Game& game) : game_(game) {}
+
+  // From the main menu to the trade screen, then 40 toys on each side. False (and why)
+  // when the scene lacks what the rounds play on.
+  bool Setup(std::string* why) {
+    game_.Tap("TradeModeButton");
+    game_.Wait(1.5);
+    view_ = toyswap::ViewManager::Instance();
+    table_ = toyswap::TradeTableManager::Instance();
+    if (!view_ || !table_ || !view_->ScorllerContent.Get()) {
+      *why = "no trade table";
+      return false;
+    }
+    // The player's 40 toys, dropped from the shelf's buttons as a drag would drop them;
+    // the first wakes the table and brings the bot's first toy.
+    std::vector<toyswap::TradableBtn*> buttons;
+    for (engine::GameObject* b : view_->ScorllerContent.Get()->Children()) {
+      if (auto* tb = b->GetComponent<toyswap::TradableBtn>()) buttons.push_back(tb);
+    }
+    if (buttons.empty()) {
+      *why = "the shelf is empty";
+      return false;
+    }
+    engine::Random spread(7);
+    for (int i = 0; i < 40; ++i) {
+      buttons[static_cast<std::size_t>(i) % buttons.size()]->DropIt(
+          {spread.Range(-1.7f, 1.7f), spread.Range(1.1f, 2.5f)}, 2.6f);
+      game_.Frames(3);
+    }
+    game_.Wait(2.0);
+    // The bot's, flown in as it adds them.
+    while (BotToys() < 40) {
+      table_->BotAddElement();
+      game_.Frames(2);
+    }
+    game_.Wait(1.5);
+    return true;
+  }
+
+  int BotToys() const {
+    const engine::GameObject* pile = view_->BotHolder.Get();
+    return pile ? static_cast<int>(pile->ChildCount()) : 0;
+  }
+  int UserToys() const {
+    const engine::GameObject* pile = view_->UserHolder.Get();
+    return pile ? static_cast<int>(pile->ChildCount()) : 0;
+  }
+
+  // The script's part for frame `f` of a run, in rounds of 180 frames.
+  void Before(int f) {
+    const int t = f % 180;
+    if (t == 0) {
+      // A new round: the table opens again, the panel of the last win is closed, and the
+      // player is ahead, so that the bot accepts.
+      table_->LockThisTable(false);
+      if (engine::GameObject* panel = view_->WinPanel.Get()) panel->SetActive(false);
+      if (table_->UserScore <= table_->BotScore)
+        table_->AddUserScore(table_->BotScore - table_->UserScore + 5);
+      game_.Pointer().Tap(game_.Point("UserAccept"));
+    }
+    if (t == 1 || t == 90) {
+      static const char* const kTabs[] = {"PlushTab", "SpinnerTab", "FidgetTab", "PopTab"};
+      game_.Pointer().Tap(game_.Point(kTabs[tab_++ % 4]));
+    }
+    if (t > 10 && t % 18 == 0) {
+      if ((t / 18) % 2 == 0) {
+        table_->AddBotScore(1);
+      } else {
+        table_->AddUserScore(1);
+      }
+    }
+    // A toy flies onto the bot's side, which also leaves the table ready for the next
+    // round's action once it lands.
+    if (t == 140) table_->BotAddElement();
+  }
+
+  toyswap::TradeTableManager* Table() const { return table_; }
+
+ private:
+  Game& game_;
+  toyswap::ViewManager* view_ = nullptr;
+  toyswap::TradeTableManager* table_ = nullptr;
+  int tab_ = 0;
+};
+
+}  // namespace bench
