@@ -119,6 +119,8 @@ class Renderer {
   void Draw(const Sprite* sprite, const DrawQuad& quad, Color tint);
   // A nine-sliced sprite: the corners keep their shape, the edges and the centre stretch.
   // `borderScale` is the size in reference pixels of one sprite pixel of border (per axis).
+  // Turned or mirrored, it is put together on a canvas of its size first and drawn as one
+  // picture, so that no seam shows between the pieces.
   void DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorders borders,
                   Vec2 borderScale, Color tint);
   void DrawText(const TextDraw& text);

@@ -232,6 +232,34 @@ TEST_F(HeadlessRender, KeepsItsPicturesUnderTheBudget) {
   EXPECT_EQ(stats.spriteRasters, 5u) << "the oldest was released, and is made again";
 }
 
+// A sliced picture turned or mirrored (a button's wobble) is one picture: no line of the
+// background shows between its pieces.
+TEST_F(HeadlessRender, ATurnedSlicedPictureHasNoSeams) {
+  const engine::SpriteHandle square = Load("shapes/red_square.svg");
+  struct Case {
+    float angle;
+    bool flipX;
+  };
+  for (const Case c :
+       {Case{1.0f, false}, Case{-0.75f, false}, Case{0.0f, true}, Case{3.0f, true}}) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flipX ? ", mirrored" : ""));
+    out_->BeginFrame(Color::White(), Color::Black());
+    engine::DrawQuad quad{{540, 960}, {380, 150}, c.angle, c.flipX, false};
+    out_->DrawSliced(*square, quad, {57.3f, 40.1f, 63.7f, 44.9f}, {1, 1}, Color::White());
+    out_->EndFrame();
+    // Across the piece edges (x = 540 - 190 + 57.3, 540 + 190 - 63.7; y = 960 - 75 + 40.1,
+    // 960 + 75 - 44.9), well inside the turned outline.
+    for (int x = 360; x <= 720; ++x)
+      ASSERT_TRUE(Near(At(*out_, {static_cast<float>(x), 960}), {255, 0, 0})) << "x " << x;
+    for (int y = 900; y <= 1020; ++y)
+      ASSERT_TRUE(Near(At(*out_, {540, static_cast<float>(y)}), {255, 0, 0})) << "y " << y;
+    for (int y = 900; y <= 1020; ++y)
+      ASSERT_TRUE(Near(At(*out_, {407, static_cast<float>(y)}), {255, 0, 0})) << "y " << y;
+    for (int x = 360; x <= 720; ++x)
+      ASSERT_TRUE(Near(At(*out_, {static_cast<float>(x), 925}), {255, 0, 0})) << "x " << x;
+  }
+}
+
 TEST(HeadlessRendererCreate, FailsClearlyWithoutTheFontFamily) {
   std::string error;
   EXPECT_EQ(HeadlessRenderer::Create(64, 64, &error, "No Such Family Anywhere"), nullptr);

@@ -84,7 +84,9 @@ int QuantizeUp(float pixels) {
 }
 
 SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
-    : sdl_(renderer), fonts_(std::move(fonts)) {
+    : sdl_(renderer),
+      fonts_(std::move(fonts)),
+      noSliceCanvas_(!SDL_RenderTargetSupported(renderer)) {
 #ifdef __GLIBC__
   // Rasters and their textures are megabytes each and come and go as screens change. The C
   // library would otherwise raise its threshold for mapping large blocks after the first
@@ -114,6 +116,8 @@ SdlCore::~SdlCore() {
   for (auto& [key, entry] : texts_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
+  for (const SliceCanvas& c : sliceCanvases_)
+    SDL_DestroyTexture(c.texture);
   for (auto& [key, font] : fontsBySize_)
     TTF_CloseFont(font);
   if (white_) SDL_DestroyTexture(white_);
@@ -150,6 +154,8 @@ void SdlCore::EndFrame() {
     bytes += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
   for (const auto& [key, entry] : texts_)
     bytes += static_cast<std::uint64_t>(entry.width) * static_cast<std::uint64_t>(entry.height) * 4;
+  for (const SliceCanvas& c : sliceCanvases_)
+    bytes += static_cast<std::uint64_t>(c.width) * static_cast<std::uint64_t>(c.height) * 4;
   if (bytes > kTextureBudget) KeepUnderBudget(bytes);
   stats_.cachedTextureBytes = bytes;
 }
@@ -189,6 +195,33 @@ void SdlCore::Sweep() {
       ++it;
     }
   }
+  std::erase_if(sliceCanvases_, [&](const SliceCanvas& c) {
+    if (!stale(c.lastUsed)) return false;
+    SDL_DestroyTexture(c.texture);
+    return true;
+  });
+}
+
+SDL_Texture* SdlCore::SliceCanvasFor(int width, int height) {
+  if (noSliceCanvas_) return nullptr;
+  for (SliceCanvas& c : sliceCanvases_) {
+    if (c.width == width && c.height == height && c.lastUsed != frame_) {
+      c.lastUsed = frame_;
+      return c.texture;
+    }
+  }
+  // Canvases drawn neither in this frame nor in the last are sizes an animation has left.
+  std::erase_if(sliceCanvases_, [&](const SliceCanvas& c) {
+    if (c.lastUsed + 1 >= frame_) return false;
+    SDL_DestroyTexture(c.texture);
+    return true;
+  });
+  SDL_Texture* texture =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!texture) return nullptr;
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  sliceCanvases_.push_back({texture, width, height, frame_});
+  return texture;
 }
 
 void SdlCore::PushClip(const Rect& reference) {
@@ -410,6 +443,45 @@ void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorder
 
   const bool straight = std::fabs(std::remainder(quad.angle, 360.0f)) < 0.01f;
   const Vec2 centerOut = mapping_.ToOutput(quad.center);
+  if (!straight || quad.flipX || quad.flipY) {
+    // Turned or mirrored, the pieces are put together straight on a canvas of the picture's
+    // size, which is then drawn as one: turned one by one, their edges would not meet.
+    const int cw = std::max(1, static_cast<int>(std::lround(q.x * ms)));
+    const int ch = std::max(1, static_cast<int>(std::lround(q.y * ms)));
+    SDL_Texture* canvas = SliceCanvasFor(cw, ch);
+    SDL_Texture* screen = SDL_GetRenderTarget(sdl_);
+    if (canvas && SDL_SetRenderTarget(sdl_, canvas) == 0) {
+      SDL_RenderSetClipRect(sdl_, nullptr);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+      SDL_RenderClear(sdl_);
+      SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(t->texture, 255);
+      SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_NONE);
+      const float sx = static_cast<float>(cw) / q.x, sy = static_cast<float>(ch) / q.y;
+      for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+          const SDL_Rect src{srcX[col], srcY[row + 1], srcX[col + 1] - srcX[col],
+                             srcY[row] - srcY[row + 1]};
+          const int x0 = static_cast<int>(std::lround(dstX[col] * sx));
+          const int x1 = static_cast<int>(std::lround(dstX[col + 1] * sx));
+          // The canvas's rows run downwards, as the texture's do.
+          const int y0 = static_cast<int>(std::lround((q.y - dstY[row + 1]) * sy));
+          const int y1 = static_cast<int>(std::lround((q.y - dstY[row]) * sy));
+          if (src.w <= 0 || src.h <= 0 || x1 <= x0 || y1 <= y0) continue;
+          const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+          SDL_RenderCopy(sdl_, t->texture, &src, &dst);
+        }
+      }
+      SDL_SetRenderTarget(sdl_, screen);
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+      ApplyClip();
+      Copy(canvas, nullptr, centerOut, {static_cast<float>(cw), static_cast<float>(ch)}, quad.angle,
+           quad.flipX, quad.flipY, tint);
+      return;
+    }
+    // No canvas (a renderer that draws on no textures): the pieces are turned one by one.
+  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{srcX[col], srcY[row + 1], srcX[col + 1] - srcX[col],

@@ -72,7 +72,20 @@ class SdlCore {
     std::uint64_t lastUsed = 0;
   };
 
+  // A target texture a sliced picture is put together on before it is drawn turned or
+  // mirrored, so that its pieces meet without seams. Kept by size and reused, the picture
+  // itself is put together again every frame it is drawn.
+  struct SliceCanvas {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    std::uint64_t lastUsed = 0;
+  };
+
   static std::uint64_t RasterKey(const Sprite& sprite, int rasterWidth);
+  // The `width` x `height` canvas for the next sliced picture of this frame, or null where
+  // the renderer draws on no textures.
+  SDL_Texture* SliceCanvasFor(int width, int height);
   CachedTexture* SpriteTexture(const Sprite& sprite, int rasterWidth);
   // A raster of the sprite already made at a width near `width`, or null.
   CachedTexture* NearbyRaster(const Sprite& sprite, float width);
@@ -98,6 +111,8 @@ class SdlCore {
   std::unordered_map<std::uint64_t, std::vector<int>> widthsOf_;  // sprite id: widths made
   std::unordered_map<std::uint64_t, CachedText> texts_;           // key: the text's owner
   std::unordered_map<int, TTF_Font*> fontsBySize_;                // key: pixel size, bold
+  std::vector<SliceCanvas> sliceCanvases_;
+  bool noSliceCanvas_ = false;  // the renderer cannot draw on textures: pieces are turned
   std::vector<Rect> clips_;
   bool clippedOut_ = false;
   bool fontFailed_ = false;
