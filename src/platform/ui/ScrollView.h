@@ -3,10 +3,9 @@
 #include "platform/input/PointerEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
-
-class RectTransform;
 
 // A horizontal scroll list: a viewport that clips what is drawn and touched, and a content
 // (a direct child of the viewport, usually with a HorizontalLayoutGroup) that a sideways

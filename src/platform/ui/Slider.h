@@ -3,10 +3,9 @@
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
-
-class RectTransform;
 
 // A bar that shows a value from 0 to 1: the fill's rectangle spans that fraction of its
 // parent (the fill area) from the left, and an optional handle stands at that fraction.
