@@ -30,7 +30,7 @@
 #include "platform/store/SqliteStore.h"
 #include "platform/system/Settings.h"
 #include "support/Game.h"
-#include "support/Process.h"
+#include "support/TempDir.h"
 
 namespace {
 

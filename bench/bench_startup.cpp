@@ -31,6 +31,7 @@
 #include "scene/Sounds.h"
 #include "support/Game.h"
 #include "support/Process.h"
+#include "support/TempDir.h"
 
 namespace {
 

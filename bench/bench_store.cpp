@@ -14,25 +14,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/SqliteStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
 constexpr std::size_t kProfileBytes = 2048;
-
-class BenchDir {
- public:
-  BenchDir() {
-    const char* base = std::getenv("TOYSWAP_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/toyswap-bench-XXXXXX";
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~BenchDir() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Two profiles that differ, so every write is a real change.
 std::string Profile(char seed) {
@@ -43,7 +29,11 @@ std::string Profile(char seed) {
 }
 
 void BM_SqliteFlushOfOneProfile(benchmark::State& state) {
-  BenchDir dir;
+  bench::TempDir dir;
+  if (dir.Path().empty()) {
+    state.SkipWithError("cannot make a folder for the store");
+    return;
+  }
   std::string error;
   engine::Log::SetStderrEnabled(false);
   auto store = engine::SqliteStore::Open(dir.Path() + "/store.sqlite3", &error);
@@ -73,7 +63,11 @@ void BM_SqliteFlushOfOneProfile(benchmark::State& state) {
 BENCHMARK(BM_SqliteFlushOfOneProfile)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TempFsyncRenameOfOneProfile(benchmark::State& state) {
-  BenchDir dir;
+  bench::TempDir dir;
+  if (dir.Path().empty()) {
+    state.SkipWithError("cannot make a folder for the store");
+    return;
+  }
   const std::string path = dir.Path() + "/profile";
   const std::string temp = path + ".tmp";
   const int folder = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,27 +98,5 @@ inline ChildRun RunChild(const std::vector<std::string>& argv, const std::string
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;
 }
-
-// A fresh folder for the child's data, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TOYSWAP_BENCH_DIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/toyswap-bench-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    if (!path_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(path_, ec);
-    }
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace bench
