@@ -113,8 +113,8 @@ engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
     count->SetBold(true);
     for (engine::Text* t : {price, receive, count})
       t->SetRaycastTarget(false);
-    if (popShelf) {
-      auto* b = root->AddComponent<PopButton>();
+    // The faces both kinds of shelf button show.
+    const auto wireFaces = [&](auto* b) {
       b->CountNotification = badgeImage->Object();
       b->PriceLock = priceLock;
       b->LockIndicator = lockIndicator;
@@ -124,18 +124,13 @@ engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
       b->CurrencyIcon = coin;
       b->PricreText = price;
       b->ReceiveText = receive;
+    };
+    if (popShelf) {
+      wireFaces(root->AddComponent<PopButton>());
     } else {
       auto* b = root->AddComponent<TradableBtn>();
-      b->CountNotification = badgeImage->Object();
+      wireFaces(b);
       b->HasAmountText = count;
-      b->LockIndicator = lockIndicator;
-      b->PriceLock = priceLock;
-      b->CurrencyIcon = coin;
-      b->PricreText = price;
-      b->ReceiveText = receive;
-      b->StandingImage = standing;
-      b->DraggableImage = dragged;
-      b->DraggableShadow = shadow;
       b->DropObject = tableToy;
       auto* drag = root->AddComponent<DraggableButton>();
       drag->TB = b;
