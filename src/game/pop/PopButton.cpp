@@ -25,14 +25,7 @@ void PopButton::ConfigureButton(const TradableScriptable* Tr, std::int32_t Owned
     shelf::Show(PriceLock, false);
     shelf::Show(CountNotification, false);
   } else if (sold) {
-    if (engine::Image* icon = CurrencyIcon.Get()) {
-      if (ViewManager* view = ViewManager::Instance()) icon->SetSprite(view->CoinSprite);
-    }
-    shelf::Show(LockIndicator, true);
-    shelf::Show(PriceLock, true);
-    shelf::Show(CountNotification, false);
-    if (engine::Text* t = PricreText.Get()) t->SetText(std::to_string(Tr->Price));
-    if (engine::Text* t = ReceiveText.Get()) t->SetText("UNLOCK");
+    shelf::ShowForSale(*this, Tr->Price, "UNLOCK");
   }
 }
 

@@ -37,14 +37,7 @@ void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t Own
     shelf::Show(CountNotification, true);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(OwnedAmount));
   } else {
-    if (engine::Image* icon = CurrencyIcon.Get()) {
-      if (ViewManager* view = ViewManager::Instance()) icon->SetSprite(view->CoinSprite);
-    }
-    shelf::Show(LockIndicator, true);
-    shelf::Show(PriceLock, true);
-    shelf::Show(CountNotification, false);
-    if (engine::Text* t = PricreText.Get()) t->SetText(std::to_string(Tr->Price));
-    if (engine::Text* t = ReceiveText.Get()) t->SetText("GET " + std::to_string(Tr->AmountAwarded));
+    shelf::ShowForSale(*this, Tr->Price, "GET " + std::to_string(Tr->AmountAwarded));
   }
 }
 
