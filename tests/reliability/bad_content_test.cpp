@@ -64,6 +64,18 @@ void ExpectRefusal(const Outcome& out, const std::vector<std::string>& mentions)
     EXPECT_NE(out.boot.error.find(m), std::string::npos) << out.boot.error << "\n  lacks: " << m;
 }
 
+// Spoilers of one content file: a change to its JSON, or new text in its place.
+std::function<void(const ContentCopy&)> Edit(std::string file, std::function<void(Json&)> change) {
+  return [file, change](const ContentCopy& c) {
+    Json doc = c.Read(file.c_str());
+    change(doc);
+    c.Write(file.c_str(), doc);
+  };
+}
+std::function<void(const ContentCopy&)> Replace(std::string file, std::string text) {
+  return [file, text](const ContentCopy& c) { WriteFile(c.Dir() / file, text); };
+}
+
 struct Spoil {
   const char* name;
   std::function<void(const ContentCopy&)> spoil;
@@ -73,15 +85,9 @@ struct Spoil {
 
 TEST(BadContent, ABrokenCatalogueStopsTheGameWithOneLineNamingFileAndRecord) {
   const auto edit = [](std::function<void(Json&)> change) {
-    return [change](const ContentCopy& c) {
-      Json doc = c.Read("catalogue.json");
-      change(doc);
-      c.Write("catalogue.json", doc);
-    };
+    return Edit("catalogue.json", change);
   };
-  const auto raw = [](std::string text) {
-    return [text](const ContentCopy& c) { WriteFile(c.Dir() / "catalogue.json", text); };
-  };
+  const auto raw = [](std::string text) { return Replace("catalogue.json", text); };
   const Spoil cases[] = {
       {"missing", [](const ContentCopy& c) { fs::remove(c.Dir() / "catalogue.json"); }, {}},
       {"empty", raw(""), {"not valid JSON"}},
@@ -156,16 +162,8 @@ TEST(BadContent, ABrokenCatalogueStopsTheGameWithOneLineNamingFileAndRecord) {
 }
 
 TEST(BadContent, BrokenSettingsStopTheGameWithOneLineNamingFileAndSetting) {
-  const auto edit = [](std::function<void(Json&)> change) {
-    return [change](const ContentCopy& c) {
-      Json doc = c.Read("settings.json");
-      change(doc);
-      c.Write("settings.json", doc);
-    };
-  };
-  const auto raw = [](std::string text) {
-    return [text](const ContentCopy& c) { WriteFile(c.Dir() / "settings.json", text); };
-  };
+  const auto edit = [](std::function<void(Json&)> change) { return Edit("settings.json", change); };
+  const auto raw = [](std::string text) { return Replace("settings.json", text); };
   const Spoil cases[] = {
       {"missing", [](const ContentCopy& c) { fs::remove(c.Dir() / "settings.json"); }, {}},
       {"empty", raw(""), {"not JSON"}},
