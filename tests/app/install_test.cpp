@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchDir.h"
+
 extern char** environ;
 
 namespace {
@@ -72,10 +74,6 @@ std::string ReadFile(const fs::path& path) {
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/toyswap-install-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     prefix_ = root_ / "prefix";
     const fs::path build = fs::path(TOYSWAP_BINARY).parent_path().parent_path();
     // Installs of one build take turns: each writes the build's install manifest.
@@ -88,11 +86,6 @@ class Install : public ::testing::Test {
     close(lock);
     ASSERT_EQ(install.code, 0) << install.output;
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-
   // The installed game, headless, on a data folder of its own: its state after start-up.
   Outcome Play(const fs::path& program) {
     const fs::path script = root_ / "dump.script";
@@ -101,7 +94,8 @@ class Install : public ::testing::Test {
                        "--script", script.string()});
   }
 
-  fs::path root_;
+  test_support::ScratchDir scratch_{"toyswap-install"};
+  const fs::path root_ = scratch_.Path();
   fs::path prefix_;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/core/Log.h"
 #include "platform/system/Settings.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -18,17 +19,7 @@ using engine::analytics::AnalyticsSdk;
 using engine::analytics::Config;
 using engine::analytics::DependencyStatus;
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "toyswap-analytics-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using test_support::ScratchDir;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p);
@@ -46,16 +37,16 @@ Config InDir(const fs::path& dir) {
 TEST(AnalyticsEvents, FirstOpenOncePerInstallationAndSessionStartOncePerRun) {
   ScratchDir dir;
   {
-    AnalyticsSdk firstRun(InDir(dir.path));
+    AnalyticsSdk firstRun(InDir(dir.Path()));
     EXPECT_FALSE(fs::exists(firstRun.EventLogPath()));
     firstRun.SetAnalyticsCollectionEnabled(true);
     firstRun.SetAnalyticsCollectionEnabled(false);
     firstRun.SetAnalyticsCollectionEnabled(true);
     EXPECT_TRUE(firstRun.IsAnalyticsCollectionEnabled());
   }
-  AnalyticsSdk secondRun(InDir(dir.path));
+  AnalyticsSdk secondRun(InDir(dir.Path()));
   secondRun.SetAnalyticsCollectionEnabled(true);
-  EXPECT_EQ(ReadAll(dir.path / "analytics.jsonl"),
+  EXPECT_EQ(ReadAll(dir.Path() / "analytics.jsonl"),
             "{\"event\":\"first_open\",\"app\":\"default\"}\n"
             "{\"event\":\"session_start\",\"app\":\"default\"}\n"
             "{\"event\":\"session_start\",\"app\":\"default\"}\n");
@@ -64,11 +55,11 @@ TEST(AnalyticsEvents, FirstOpenOncePerInstallationAndSessionStartOncePerRun) {
 TEST(AnalyticsEvents, NothingIsWrittenWhileCollectionIsOffOrWithoutAFolder) {
   ScratchDir dir;
   {
-    AnalyticsSdk sdk(InDir(dir.path));
+    AnalyticsSdk sdk(InDir(dir.Path()));
     sdk.SetAnalyticsCollectionEnabled(false);
     sdk.DefaultApp();
   }
-  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_TRUE(fs::is_empty(dir.Path()));
 
   engine::ScopedLogCapture log;
   AnalyticsSdk nowhere(Config{});
@@ -118,12 +109,12 @@ TEST(CrashCollection, AFatalSignalLeavesOneLineAndStillKillsTheProcess) {
     ScratchDir dir;
     EXPECT_EXIT(
         {
-          AnalyticsSdk sdk(InDir(dir.path));
+          AnalyticsSdk sdk(InDir(dir.Path()));
           sdk.SetCrashCollectionEnabled(true);
           ::raise(c.signal);
         },
         testing::KilledBySignal(c.signal), "");
-    EXPECT_EQ(ReadAll(dir.path / "crash.log"), c.line);
+    EXPECT_EQ(ReadAll(dir.Path() / "crash.log"), c.line);
   }
 }
 
@@ -137,8 +128,8 @@ TEST(CrashCollection, SwitchingItOffPutsBackTheHandlersThatWereThere) {
   struct sigaction before {};
   ASSERT_EQ(::sigaction(SIGFPE, &mine, &before), 0);
   {
-    AnalyticsSdk a(InDir(dir.path));
-    AnalyticsSdk b(InDir(dir.path));
+    AnalyticsSdk a(InDir(dir.Path()));
+    AnalyticsSdk b(InDir(dir.Path()));
     a.SetCrashCollectionEnabled(true);
     b.SetCrashCollectionEnabled(true);
     struct sigaction now {};
@@ -151,7 +142,7 @@ TEST(CrashCollection, SwitchingItOffPutsBackTheHandlersThatWereThere) {
   struct sigaction after {};
   ::sigaction(SIGFPE, &before, &after);
   EXPECT_EQ(after.sa_handler, &MarkerHandler);
-  EXPECT_FALSE(fs::exists(dir.path / "crash.log"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "crash.log"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/analytics/AnalyticsSdk.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -16,22 +17,12 @@ using engine::analytics::AnalyticsSdk;
 using engine::analytics::Config;
 using engine::analytics::DependencyStatus;
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "toyswap-analytics-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using test_support::ScratchDir;
 
 TEST(AnalyticsCheck, CompletesOnTheWorkerWithTheConfiguredStatus) {
   for (DependencyStatus status : {DependencyStatus::Available, DependencyStatus::Outdated}) {
     ScratchDir dir;
-    AnalyticsSdk sdk(Config{status, dir.path});
+    AnalyticsSdk sdk(Config{status, dir.Path()});
     std::promise<std::thread::id> ranOn;
     std::promise<DependencyStatus> heard;
     sdk.CheckAndFixDependenciesAsync([&](DependencyStatus s) {
@@ -58,7 +49,7 @@ TEST(AnalyticsCheck, TheSdkJoinsItsWorkerWhenItGoesAway) {
   ScratchDir dir;
   int completions = 0;  // read only after the SDK, and so its worker, is gone
   {
-    AnalyticsSdk sdk(Config{DependencyStatus::Available, dir.path});
+    AnalyticsSdk sdk(Config{DependencyStatus::Available, dir.Path()});
     for (int i = 0; i < 3; ++i)
       sdk.CheckAndFixDependenciesAsync([&](DependencyStatus) {
         ++completions;

@@ -21,6 +21,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessGame.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -100,14 +101,12 @@ TEST(AudioSystem, HeadlessPlaysInGameTime) {
     quarter += std::abs(s - 0.25f) < 1e-6f;
   EXPECT_EQ(quarter, 22050u) << "half a second of music at half volume";
 
-  char dir[] = "/tmp/toyswap-audio-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::string wav = std::string(dir) + "/played.wav";
+  const test_support::ScratchDir dir("toyswap-audio");
+  const std::string wav = dir.File("played.wav");
   std::string error;
   ASSERT_TRUE(audio.Recording()->WriteWav(wav, &error)) << error;
   std::ifstream in(wav, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::filesystem::remove_all(dir);
   ASSERT_EQ(bytes.size(), 44u + 2u * out.size());
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
   EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");

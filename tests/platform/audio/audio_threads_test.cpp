@@ -26,6 +26,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "support/HeadlessGame.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -158,10 +159,9 @@ TEST(SdlAudioThreads, DevicePlaysWhileTheGameChangesItsSources) {
 // The disk driver writes what the mixer rendered; that is how a sound of the game is
 // recorded through the real device path and listened to.
 TEST(SdlAudioThreads, DiskDriverWritesWhatTheMixerPlayed) {
-  char dir[] = "/tmp/toyswap-disk-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::string raw = std::string(dir) + "/out.raw";
-  const std::string wav = std::string(dir) + "/out.wav";
+  const test_support::ScratchDir dir("toyswap-disk");
+  const std::string raw = dir.File("out.raw");
+  const std::string wav = dir.File("out.wav");
   {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", raw);
@@ -189,7 +189,6 @@ TEST(SdlAudioThreads, DiskDriverWritesWhatTheMixerPlayed) {
   std::string error;
   ASSERT_TRUE(RawFloatToWav(raw, wav, AudioSystem::kSampleRate, &error)) << error;
   EXPECT_EQ(std::filesystem::file_size(wav), 44u + 2u * samples.size());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/internal/RasterCache.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -19,16 +20,6 @@ using engine::internal::RasterCache;
 
 class RasterCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = fs::temp_directory_path().string() + "/raster-cache-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
   // A raster with a pattern that no two pixels share.
   static SDL_Surface* Raster(int w, int h, Uint8 seed = 0) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -56,7 +47,8 @@ class RasterCacheTest : public ::testing::Test {
     return files;
   }
 
-  std::string folder_;
+  test_support::ScratchDir scratch_{"raster-cache"};
+  const std::string folder_ = scratch_.Path().string();
 };
 
 TEST_F(RasterCacheTest, ANextRunReadsBackExactlyWhatWasKept) {

@@ -1,4 +1,5 @@
 #include "platform/system/DataDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,18 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "toyswap-datadir-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
-  }
-};
+using test_support::ScratchDir;
 
 TEST(DataDir, ResolvesFromTheOverrideThenXdgThenHome) {
   struct Case {
@@ -59,9 +49,9 @@ TEST(DataDir, ResolvesFromTheOverrideThenXdgThenHome) {
 
 TEST(DataDir, MakesMissingFoldersPrivateAndLeavesNothingBehind) {
   ScratchDir dir;
-  const fs::path target = dir.path / "a" / "b" / "toyswap";
+  const fs::path target = dir.Path() / "a" / "b" / "toyswap";
   ASSERT_FALSE(engine::EnsureWritableDir(target).has_value());
-  for (const fs::path& p : {dir.path / "a", dir.path / "a" / "b", target}) {
+  for (const fs::path& p : {dir.Path() / "a", dir.Path() / "a" / "b", target}) {
     struct stat st {};
     ASSERT_EQ(::stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
@@ -73,8 +63,8 @@ TEST(DataDir, MakesMissingFoldersPrivateAndLeavesNothingBehind) {
 
 TEST(DataDir, FailsWithOneLineNamingTheFolder) {
   ScratchDir dir;
-  std::ofstream(dir.path / "file") << "x";
-  for (const fs::path& bad : {dir.path / "file", dir.path / "file" / "toyswap", fs::path()}) {
+  std::ofstream(dir.Path() / "file") << "x";
+  for (const fs::path& bad : {dir.Path() / "file", dir.Path() / "file" / "toyswap", fs::path()}) {
     const auto error = engine::EnsureWritableDir(bad);
     ASSERT_TRUE(error.has_value()) << bad;
     EXPECT_NE(error->Message().find(bad.string()), std::string::npos);
@@ -85,7 +75,7 @@ TEST(DataDir, FailsWithOneLineNamingTheFolder) {
 TEST(DataDir, FailsOnAFolderThatTakesNoFiles) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ScratchDir dir;
-  const fs::path locked = dir.path / "locked";
+  const fs::path locked = dir.Path() / "locked";
   fs::create_directory(locked);
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
   const auto error = engine::EnsureWritableDir(locked);

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "support/ScratchDir.h"
 
 namespace engine {
 namespace {
@@ -111,9 +112,6 @@ TEST(RecordingAddressOpener, KeepsWhatWouldOpenAndLogsEachRefusal) {
 class DesktopAddressOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/toyswap-open-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    dir_ = pattern;
     script_ = (dir_ / "opener").string();
     std::ofstream(script_) << "#!/bin/sh\n"
                               "printf '%s\\n' \"$#\" \"$@\" >> '"
@@ -122,12 +120,12 @@ class DesktopAddressOpenerTest : public ::testing::Test {
                               "case \"$1\" in *fail*) exit 4;; esac\n";
     chmod(script_.c_str(), 0755);
   }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Args() const {
     std::ifstream in(dir_ / "args");
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  fs::path dir_;
+  test_support::ScratchDir scratch_{"toyswap-open"};
+  const fs::path dir_ = scratch_.Path();
   std::string script_;
   QuietLog quiet_;
 };

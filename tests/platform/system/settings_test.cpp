@@ -9,26 +9,18 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Settings;
 
-// A scratch folder for one test, removed with it.
-struct ScratchDir {
-  fs::path path;
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "toyswap-settings-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+// A scratch folder for one test, removed with it; Write puts a file in it and says where.
+struct ScratchDir : test_support::ScratchDir {
   std::string Write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name) << text;
-    return (path / name).string();
+    std::ofstream(Path() / name) << text;
+    return File(name);
   }
 };
 
@@ -114,7 +106,7 @@ TEST(Settings, ABadFileIsAnErrorNamingTheFileAndTheKey) {
   for (const Case& c : cases) {
     ScratchDir dir;
     const std::string file =
-        c.text ? dir.Write("s.json", c.text) : (dir.path / "missing.json").string();
+        c.text ? dir.Write("s.json", c.text) : (dir.Path() / "missing.json").string();
     Settings s;
     ASSERT_FALSE(s.LoadFile(kContentSettings).has_value());
     const auto error = s.LoadFile(file);
