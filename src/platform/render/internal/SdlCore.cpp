@@ -43,6 +43,17 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A texture of the surface's pixels, blended and filtered as every picture is drawn; null
+// when the renderer refused it. The surface stays the caller's.
+SDL_Texture* PictureTexture(SDL_Renderer* sdl, SDL_Surface* surface) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, surface);
+  if (texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  return texture;
+}
+
 // Every pixel of a 32-bit RGBA raster fully covered.
 bool IsOpaque(const SDL_Surface& s) {
   if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
@@ -99,12 +110,8 @@ SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   if (white) {
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-    white_ = SDL_CreateTextureFromSurface(sdl_, white);
+    white_ = PictureTexture(sdl_, white);
     SDL_FreeSurface(white);
-  }
-  if (white_) {
-    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
   }
   clips_.reserve(16);
 }
@@ -319,15 +326,12 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
     }
     if (surface) {
       made.opaque = IsOpaque(*surface);
-      made.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+      made.texture = PictureTexture(sdl_, surface);
       made.width = surface->w;
       made.height = surface->h;
       SDL_FreeSurface(surface);
     }
-    if (made.texture) {
-      SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-    } else {
+    if (!made.texture) {
       Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
                  std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
     }
@@ -545,14 +549,10 @@ void SdlCore::Rerender(CachedText& entry, std::string_view text) {
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white,
                                                         static_cast<Uint32>(entry.wrapPixels));
   if (!surface) return;
-  entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+  entry.texture = PictureTexture(sdl_, surface);
   entry.width = surface->w;
   entry.height = surface->h;
   SDL_FreeSurface(surface);
-  if (entry.texture) {
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-  }
 }
 
 void SdlCore::DrawText(const TextDraw& td) {
