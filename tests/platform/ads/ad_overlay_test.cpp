@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "InstantAds.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/PointerScript.h"
 #include "platform/scene/GameObject.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-using engine::adsdk::Config;
-using engine::adsdk::RewardThread;
 using testing_support::HeadlessGame;
 
 // A game screen with one full-screen button under the overlay, and an ad ready to show.
@@ -29,17 +28,9 @@ struct OverlayScene {
   int rewards = 0;
   int gameClicks = 0;
 
-  static Config Make() {
-    Config c;
-    c.initDelay = 0.0;
-    c.loadDelay = 0.0;
-    c.length = 3.0;
-    c.rewardThread = RewardThread::Main;
-    return c;
-  }
-
   OverlayScene()
-      : ads(scene.Emplace<engine::Ads>(scene, Make())), overlay(engine::AdOverlay::Create(scene)) {
+      : ads(scene.Emplace<engine::Ads>(scene, ads_test::InstantConfig())),
+        overlay(engine::AdOverlay::Create(scene)) {
     {
       engine::Scene::BuildScope build(scene);
       engine::GameObject* screen = scene.CreateObject("GameCanvas");

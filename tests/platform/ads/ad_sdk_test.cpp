@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "InstantAds.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Random.h"
 #include "platform/system/Settings.h"
@@ -29,14 +30,7 @@ struct RecordingPresenter : engine::adsdk::AdPresenter {
   void HideAd() override { calls.push_back("hide"); }
 };
 
-Config MainThreadConfig() {
-  Config c;
-  c.initDelay = 0.0;
-  c.loadDelay = 0.0;
-  c.length = 3.0;
-  c.rewardThread = RewardThread::Main;
-  return c;
-}
+using ads_test::InstantConfig;
 
 void AdvanceFor(AdSdk& sdk, double seconds) {
   for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0)
@@ -45,7 +39,7 @@ void AdvanceFor(AdSdk& sdk, double seconds) {
 
 TEST(AdSdk, ThePresenterCountsDownToTheRewardAndHidesOnClose) {
   engine::Random random;
-  AdSdk sdk(MainThreadConfig(), random);
+  AdSdk sdk(InstantConfig(), random);
   RecordingPresenter presenter;
   sdk.SetPresenter(&presenter);
   sdk.Initialize({});
@@ -70,7 +64,7 @@ TEST(AdSdk, ThePresenterCountsDownToTheRewardAndHidesOnClose) {
 TEST(AdSdk, AFillRateDrawsFromTheSeededSource) {
   const auto fills = [](std::uint64_t seed) {
     engine::Random random(seed);
-    Config c = MainThreadConfig();
+    Config c = InstantConfig();
     c.fill = FillMode::Rate;
     c.fillRate = 0.5;
     AdSdk sdk(c, random);
@@ -95,7 +89,7 @@ TEST(AdSdk, AFillRateDrawsFromTheSeededSource) {
 
 TEST(AdSdk, InitialisingAgainCompletesAtTheNextStepAndLoadsKeepTheirDelay) {
   engine::Random random;
-  Config c = MainThreadConfig();
+  Config c = InstantConfig();
   c.initDelay = 1.0;
   c.loadDelay = 0.5;
   AdSdk sdk(c, random);
@@ -161,7 +155,7 @@ TEST(AdSdk, HandlesOutliveTheSdkHarmlessly) {
   engine::Random random;
   std::shared_ptr<engine::adsdk::RewardedAd> ad;
   {
-    AdSdk sdk(MainThreadConfig(), random);
+    AdSdk sdk(InstantConfig(), random);
     sdk.Initialize({});
     sdk.Advance(0.0);
     ad = sdk.CreateRewardedAd("u");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ProfileVectors.h"
 #include "platform/core/Random.h"
 
 extern char** environ;
@@ -16,14 +17,7 @@ extern char** environ;
 namespace engine::crypto {
 namespace {
 
-constexpr std::string_view kProfileKey = "mockquiltbarnfog";
-constexpr std::string_view kProfileJson = R"({"Coins":200,"TradableItems":[],"FinisedGame":false})";
-constexpr std::string_view kProfileStored =
-    "pgQuQhcHbBBHjmtqaJJyAu+SZr2UfyP+ghQtrZl/sQ3zobnQHGW3GUcC1RQXayCJH62j0dWMMsgB+uqsNZdFPQ==";
-
-std::string AsText(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using namespace test_vectors;
 
 TEST(Crypto, ProfileVectorBothWays) {
   const auto cipher = Aes128EcbEncrypt(AsBytes(kProfileJson), kProfileKey);

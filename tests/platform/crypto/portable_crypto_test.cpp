@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ProfileVectors.h"
 #include "platform/core/Random.h"
 #include "platform/crypto/Crypto.h"
 
@@ -12,14 +13,7 @@
 namespace engine::crypto {
 namespace {
 
-constexpr std::string_view kProfileKey = "mockquiltbarnfog";
-constexpr std::string_view kProfileJson = R"({"Coins":200,"TradableItems":[],"FinisedGame":false})";
-constexpr std::string_view kProfileStored =
-    "pgQuQhcHbBBHjmtqaJJyAu+SZr2UfyP+ghQtrZl/sQ3zobnQHGW3GUcC1RQXayCJH62j0dWMMsgB+uqsNZdFPQ==";
-
-std::string AsText(const Bytes& bytes) {
-  return std::string(bytes.begin(), bytes.end());
-}
+using namespace test_vectors;
 
 Bytes FromHex(std::string_view hex) {
   Bytes out;
