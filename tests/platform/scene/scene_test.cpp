@@ -9,6 +9,7 @@
 #include "platform/scene/Singleton.h"
 #include "platform/scene/Template.h"
 #include "support/HeadlessGame.h"
+#include "support/Numbered.h"
 
 namespace engine {
 namespace {
@@ -197,15 +198,15 @@ TEST(Destroy, DuringAnEventInvoke) {
   Event e;
   std::vector<Ref<GameObject>> objects;
   for (int i = 0; i < 3; ++i) {
-    GameObject* o = s.CreateObject("o" + std::to_string(i));
+    GameObject* o = s.CreateObject(test_support::Numbered("o", i));
     objects.emplace_back(o);
-    o->AddComponent<Probe>(j, "p" + std::to_string(i));
+    o->AddComponent<Probe>(j, test_support::Numbered("p", i));
   }
   // Each listener acts only on a live object; the first destroys all of them.
   for (int i = 0; i < 3; ++i) {
     e.Add([&, i] {
       if (GameObject* o = objects[static_cast<std::size_t>(i)].Get()) {
-        j.push_back("listener" + std::to_string(i));
+        j.push_back(test_support::Numbered("listener", i));
         for (auto& r : objects)
           s.Destroy(r.Get());
         (void)o;

@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
+#include "support/Numbered.h"
 
 namespace engine {
 namespace {
@@ -204,16 +205,16 @@ TEST_F(SqliteStoreTest, EveryValueRoundTripsExactlyAcrossReopen) {
   {
     auto s = OpenOrFail(path_);
     for (std::size_t i = 0; i < std::size(floats); ++i)
-      s->SetFloat("f" + std::to_string(i), floats[i]);
+      s->SetFloat(test_support::Numbered("f", i), floats[i]);
     for (std::size_t i = 0; i < std::size(ints); ++i)
-      s->SetInt("i" + std::to_string(i), ints[i]);
+      s->SetInt(test_support::Numbered("i", i), ints[i]);
     for (const auto& [key, value] : texts)
       s->SetString(key, value);
     ASSERT_TRUE(s->Flush());
   }
   auto s = OpenOrFail(path_);
   for (std::size_t i = 0; i < std::size(floats); ++i) {
-    const float got = s->GetFloat("f" + std::to_string(i), 42.0f);
+    const float got = s->GetFloat(test_support::Numbered("f", i), 42.0f);
     if (std::isnan(floats[i])) {
       EXPECT_TRUE(std::isnan(got));
     } else {
@@ -222,7 +223,7 @@ TEST_F(SqliteStoreTest, EveryValueRoundTripsExactlyAcrossReopen) {
     }
   }
   for (std::size_t i = 0; i < std::size(ints); ++i)
-    EXPECT_EQ(s->GetInt("i" + std::to_string(i)), ints[i]);
+    EXPECT_EQ(s->GetInt(test_support::Numbered("i", i)), ints[i]);
   for (const auto& [key, value] : texts)
     EXPECT_EQ(s->GetString(key), value) << key;
   EXPECT_EQ(s->Keys().size(), std::size(floats) + std::size(ints) + std::size(texts));
@@ -271,7 +272,8 @@ TEST_F(SqliteStoreTest, FileHoldsOneTableOfKeysTypesAndValues) {
       std::string row;
       for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
         const auto* t = sqlite3_column_text(stmt, c);
-        row += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+        if (c) row += '|';
+        row += t ? reinterpret_cast<const char*>(t) : "NULL";
       }
       out.push_back(row);
     }
@@ -345,7 +347,7 @@ TEST_F(SqliteStoreTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
          {
            auto s = OpenOrFail(p);
            for (int i = 0; i < 300; ++i)
-             s->SetString("key" + std::to_string(i), randomBytes(400));
+             s->SetString(test_support::Numbered("key", i), randomBytes(400));
            ASSERT_TRUE(s->Flush());
          }  // closing folds the log into the file
          ASSERT_FALSE(fs::exists(p + "-wal"));
