@@ -4,6 +4,7 @@
 //   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
 //           [--screen WIDTHxHEIGHT]
+//   toyswap --help | --version
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 
 #include "app/ContentDir.h"
 #include "app/WindowApp.h"
+#include "game/Version.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/render/Renderer.h"
@@ -38,13 +40,25 @@ struct Options {
   bool audioDevice = false;
 };
 
+constexpr const char* kUsage =
+    "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--audio-device]] "
+    "[--data-dir DIR] [--seed N] [--set key=value]...\n"
+    "       toyswap --help | --version\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "  --headless        run without a window on fixed 1/60 s frames (tests, scripted play)\n"
+    "  --script FILE|-   with --headless: play the commands of FILE (- reads standard input)\n"
+    "  --screen WxH      with --headless: the frame's size in pixels (default 1080x1920)\n"
+    "  --audio-device    with --headless: play the run's sound through SDL's audio device\n"
+    "  --data-dir DIR    keep the saved data in DIR (default $XDG_DATA_HOME/toyswap)\n"
+    "  --seed N          seed the game's one random source (default 1)\n"
+    "  --set key=value   override a setting of content/settings.json (may repeat)\n"
+    "  --help            print this and exit\n"
+    "  --version         print the game's version and exit\n";
+
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr,
-               "toyswap: %s\n"
-               "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--audio-device]] "
-               "[--data-dir DIR] "
-               "[--seed N] [--set key=value]...\n",
-               why.c_str());
+  std::fprintf(stderr, "toyswap: %s\n%s", why.c_str(), kUsage);
   std::exit(2);
 }
 
@@ -67,7 +81,13 @@ Options Parse(int argc, char** argv) {
       if (i + 1 >= argc) Usage(std::string(a) + " is missing its value");
       return argv[++i];
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      std::printf("%s%s", kUsage, kHelp);
+      std::exit(0);
+    } else if (a == "--version") {
+      std::printf("toyswap %s\n", toyswap::GameVersion());
+      std::exit(0);
+    } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--audio-device") {
       o.audioDevice = true;

@@ -71,6 +71,24 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The program's own answers to a person at a terminal: help and version exit 0, a wrong
+// argument exits 2 with the usage.
+TEST(ProgramArguments, HelpAndVersionAnswerAndExitZero) {
+  const Outcome help = RunProgram({TOYSWAP_BINARY, "--help"});
+  EXPECT_EQ(help.code, 0) << help.output;
+  EXPECT_NE(help.output.find("usage: toyswap"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos) << help.output;
+
+  const Outcome version = RunProgram({TOYSWAP_BINARY, "--version"});
+  EXPECT_EQ(version.code, 0) << version.output;
+  EXPECT_EQ(version.output, std::string("toyswap ") + TOYSWAP_PROJECT_VERSION + "\n");
+
+  const Outcome wrong = RunProgram({TOYSWAP_BINARY, "--jump"});
+  EXPECT_EQ(wrong.code, 2) << wrong.output;
+  EXPECT_NE(wrong.output.find("unknown argument --jump"), std::string::npos) << wrong.output;
+  EXPECT_NE(wrong.output.find("usage: toyswap"), std::string::npos) << wrong.output;
+}
+
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
