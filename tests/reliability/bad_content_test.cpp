@@ -149,6 +149,26 @@ TEST(BadContent, ABrokenCatalogueStopsTheGameWithOneLineNamingFileAndRecord) {
        },
        {"catalogue.json: Toys[0]"},
        "sprites/toys/popit_square.svg"},
+      // Sizes past the limit in units other than pixels, or only in the viewBox, would be
+      // rasterised at gigabytes to learn them; they are refused before that.
+      {"a toy picture of 20000 points",
+       [](const ContentCopy& c) {
+         c.OwnSprites();
+         WriteFile(c.Dir() / "sprites" / "toys" / "popit_square.svg",
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000pt" height="20000pt">)"
+                   R"(<rect width="10" height="10"/></svg>)");
+       },
+       {"catalogue.json: Toys[0]", "past 16384"},
+       "sprites/toys/popit_square.svg"},
+      {"a prompt picture with a huge viewBox and no size",
+       [](const ContentCopy& c) {
+         c.OwnSprites();
+         WriteFile(c.Dir() / "sprites" / "prompts" / "consent_card.svg",
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30000 30000">)"
+                   R"(<rect width="10" height="10"/></svg>)");
+       },
+       {"past 16384"},
+       "sprites/prompts/consent_card.svg"},
   };
   for (const Spoil& c : cases) {
     SCOPED_TRACE(c.name);
