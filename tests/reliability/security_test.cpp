@@ -95,17 +95,21 @@ TEST(Security, TheShippedKeyIsOnlyInTheSettingsFile) {
   }
 }
 
-// The terms address is a setting, so it may be anything; only web addresses leave the game,
-// and each refusal says so once, in one line.
+// The terms address is a setting, so it may be anything; only https:// addresses leave the
+// game (an allow-list: no setting adds a scheme), and each refusal says so once, in one line.
 TEST(Security, OnlyWebAddressesLeaveTheGame) {
   const struct {
     const char* address;
     bool opens;
+    const char* linkScheme = nullptr;  // a store-link scheme the settings try to add
   } cases[] = {
       {"https://example.com/toyswap/terms", true},
-      {"HTTP://example.com/terms?lang=en#top", true},
+      {"HTTPS://example.com/terms?lang=en#top", true},
+      {"http://example.com/terms", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
+      {"admin:///etc/shadow", false, "admin"},
+      {"smb://198.51.100.7/share", false, "smb:"},
       {"https://example.com/terms; rm -rf ~", false},
       {"https://example.com/\"$(reboot)\"", false},
       {"https://example.com/terms\n--help", false},
@@ -117,6 +121,7 @@ TEST(Security, OnlyWebAddressesLeaveTheGame) {
     TempFolder dir;
     BootSetup setup = OnFolder(dir.Path());
     setup.overrides = {std::string("terms.address=") + c.address};
+    if (c.linkScheme) setup.overrides.push_back(std::string("store.linkScheme=") + c.linkScheme);
     engine::ScopedLogCapture log;
     toyswap::BootResult booted = Boot(setup);
     ASSERT_TRUE(booted.scene) << booted.error;
