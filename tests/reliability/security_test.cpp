@@ -3,8 +3,11 @@
 // error, and only web and store-link addresses ever leave the game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <string>
 
+#include "Program.h"
 #include "Rig.h"
 #include "game/economy/PriceManager.h"
 #include "game/economy/Profile.h"
@@ -79,6 +82,28 @@ TEST(Security, TheProfileKeyComesFromTheEnvironmentAndNeverShows) {
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.error.find("profile.key"), std::string::npos) << refused.error;
   EXPECT_EQ(refused.error.find("tooshort"), std::string::npos) << refused.error;
+}
+
+// A key on the command line shows in the process list of every user: the program still
+// takes it, and says so in one warning line that does not show the key.
+TEST(Security, AKeyOnTheCommandLineIsTakenWithOneWarning) {
+  TempFolder dir;
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({{"--headless", "--data-dir", (dir / "data").string(), "--set",
+                           std::string("profile.key=") + kReleaseKey, "--script", "-"}},
+                         &why))
+      << why;
+  game.CloseInput();
+  const int status = game.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.Errors();
+  const auto lines = Lines(game.Errors());
+  ASSERT_EQ(lines.size(), 1u) << game.Errors();
+  EXPECT_NE(lines[0].find("other users"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("TOYSWAP_PROFILE_KEY"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find(kReleaseKey), std::string::npos) << lines[0];
+  EXPECT_TRUE(OpensUnder(StoredProfile(dir / "data"), kReleaseKey));
 }
 
 // The game's own code holds no key: the only copy of the shipped default is the settings
