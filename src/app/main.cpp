@@ -139,7 +139,8 @@ int RunHeadless(const Options& o) {
   if (o.script != "-") {
     file.open(o.script);
     if (!file) {
-      std::fprintf(stderr, "toyswap: cannot read the script %s\n", o.script.c_str());
+      std::fprintf(stderr, "toyswap: cannot read the script %s\n",
+                   toyswap::PrintableScriptText(o.script).c_str());
       return 2;
     }
     in = &file;
