@@ -75,6 +75,7 @@ bool ParseSeed(std::string_view text, std::uint64_t& out) {
 
 Options Parse(int argc, char** argv) {
   Options o;
+  bool warnedKey = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const auto value = [&]() -> std::string {
@@ -97,6 +98,14 @@ Options Parse(int argc, char** argv) {
       if (!ParseSeed(value(), o.seed)) Usage("--seed takes a whole number");
     } else if (a == "--set") {
       o.overrides.push_back(value());
+      // The command line of a running program is readable by every user of the machine.
+      const std::string& set = o.overrides.back();
+      if (set.substr(0, set.find('=')) == "profile.key" && !warnedKey) {
+        warnedKey = true;
+        std::fprintf(stderr,
+                     "toyswap: warning: --set profile.key can be read by other users of this "
+                     "computer (in its list of processes); set TOYSWAP_PROFILE_KEY instead\n");
+      }
     } else if (a == "--script") {
       o.script = value();
     } else if (a == "--screen") {
@@ -150,7 +159,8 @@ int RunHeadless(const Options& o) {
   if (o.script != "-") {
     file.open(o.script);
     if (!file) {
-      std::fprintf(stderr, "toyswap: cannot read the script %s\n", o.script.c_str());
+      std::fprintf(stderr, "toyswap: cannot read the script %s\n",
+                   toyswap::PrintableScriptText(o.script).c_str());
       return 2;
     }
     in = &file;

@@ -6,6 +6,7 @@
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/physics/WorldHitProvider.h"
 #include "platform/render/Camera.h"
@@ -70,7 +71,13 @@ BootResult BootGame(BootOptions o) {
 
   auto scene = std::make_unique<engine::Scene>(o.seed);
   engine::Scene& s = *scene;
-  const std::string storeScheme = settings.GetString("store.linkScheme");
+  // Store links have one scheme, fixed in the build; a setting that names another is
+  // not followed (a setting must never widen what may leave the game).
+  if (settings.Has("store.linkScheme") &&
+      settings.GetString("store.linkScheme") != engine::AddressPolicy::kStoreScheme) {
+    engine::Log::Warning("settings: \"store.linkScheme\" is not read; store links use " +
+                         std::string(engine::AddressPolicy::kStoreScheme) + ": only");
+  }
   const engine::analytics::Config analytics =
       engine::analytics::Config::FromSettings(settings, result.dataDir);
   const engine::adsdk::Config ads = engine::adsdk::Config::FromSettings(settings);
@@ -108,9 +115,9 @@ BootResult BootGame(BootOptions o) {
   if (o.opener) {
     s.Provide<engine::AddressOpener>(std::move(o.opener));
   } else if (o.backend == BootOptions::Backend::Window) {
-    s.Provide<engine::AddressOpener>(std::make_unique<engine::DesktopAddressOpener>(storeScheme));
+    s.Provide<engine::AddressOpener>(std::make_unique<engine::DesktopAddressOpener>());
   } else {
-    s.Provide<engine::AddressOpener>(std::make_unique<engine::RecordingAddressOpener>(storeScheme));
+    s.Provide<engine::AddressOpener>(std::make_unique<engine::RecordingAddressOpener>());
   }
   s.Emplace<engine::analytics::AnalyticsSdk>(analytics);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace toyswap {
@@ -60,7 +61,25 @@ bool ParseTarget(std::string_view text, ScriptTarget& out) {
   return true;
 }
 
+constexpr const char* kDayText = "86400 seconds (a day of game time)";
+
 }  // namespace
+
+std::string PrintableScriptText(std::string_view text, std::size_t shown) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > shown) out += "...";
+  return out;
+}
 
 ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
   if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
@@ -78,9 +97,14 @@ ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
     if (!want(2) || !ParseDouble(w[1], c.seconds) || c.seconds < 0) {
       return fail("wait takes a number of seconds (wait 0.5)");
     }
+    if (c.seconds > kMaxScriptSeconds) return fail(std::string("wait takes at most ") + kDayText);
   } else if (verb == "frames") {
     c.kind = ScriptCommand::Kind::Frames;
     if (!want(2) || !ParseCount(w[1], c.frames)) return fail("frames takes a whole number");
+    if (c.frames > kMaxScriptFrames) {
+      return fail("frames takes at most " + std::to_string(kMaxScriptFrames) +
+                  " (a day of game time)");
+    }
   } else if (verb == "tap" || verb == "press" || verb == "move") {
     c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
              : verb == "press" ? ScriptCommand::Kind::Press
@@ -99,6 +123,7 @@ ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
         (want(6) && (!ParseDouble(w[5], c.seconds) || c.seconds < 0))) {
       return fail("drag takes 'drag FROM to TO [over SECONDS]'");
     }
+    if (c.seconds > kMaxScriptSeconds) return fail(std::string("drag takes at most ") + kDayText);
   } else if (verb == "dump") {
     c.kind = ScriptCommand::Kind::Dump;
     if (!want(1)) return fail("dump takes nothing");
@@ -115,7 +140,7 @@ ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
       return fail("ad takes 'watch' or 'close'");
     c.kind = w[1] == "watch" ? ScriptCommand::Kind::AdWatch : ScriptCommand::Kind::AdClose;
   } else {
-    return fail("unknown command '" + std::string(verb) + "'");
+    return fail("unknown command '" + PrintableScriptText(verb) + "'");
   }
   return {std::move(c), {}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,18 @@ struct ScriptParse {
   std::string error;                     // "line 3: unknown command 'jump'"
 };
 
+// The longest stretch of game time one command may take: a day (a wait, a drag's "over",
+// a number of 1/60 s frames). A larger one is an error naming its line, not a run that
+// never ends.
+inline constexpr double kMaxScriptSeconds = 24.0 * 60.0 * 60.0;
+inline constexpr long long kMaxScriptFrames = 24LL * 60 * 60 * 60;
+
 // Parses one line; `#` starts a comment.
 ScriptParse ParseScriptLine(std::string_view line, int lineNumber);
+
+// Text from a script (or a path it names) as an error message shows it: every byte that
+// is not printable ASCII, and the backslash, written as \xNN, so no control sequence
+// reaches the terminal; cut short after `shown` bytes.
+std::string PrintableScriptText(std::string_view text, std::size_t shown = 200);
 
 }  // namespace toyswap

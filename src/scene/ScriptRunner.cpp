@@ -44,16 +44,16 @@ bool ScriptRunner::Resolve(const ScriptTarget& target, int line, engine::Vec2& a
   const engine::GameObject* o = scene_.Find(target.path);
   const std::string where = "line " + std::to_string(line) + ": ";
   if (!o) {
-    *error = where + "no object matches '" + target.path + "'";
+    *error = where + "no object matches '" + PrintableScriptText(target.path) + "'";
     return false;
   }
   if (!o->ActiveInHierarchy()) {
-    *error = where + "'" + target.path + "' is not active";
+    *error = where + "'" + PrintableScriptText(target.path) + "' is not active";
     return false;
   }
   const auto centre = engine::ScreenHitCenter(o);
   if (!centre) {
-    *error = where + "'" + target.path + "' has nothing to touch";
+    *error = where + "'" + PrintableScriptText(target.path) + "' has nothing to touch";
     return false;
   }
   at = *centre;
@@ -100,7 +100,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
     case Kind::Inspect: {
       const engine::GameObject* o = scene_.Find(c.text);
       if (!o) {
-        *error = where + "no object matches '" + c.text + "'";
+        *error = where + "no object matches '" + PrintableScriptText(c.text) + "'";
         return false;
       }
       out_ << InspectObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -119,7 +119,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
       render->DrawFrame();
       std::string why;
       if (!frame->SavePng(c.text, &why)) {
-        *error = where + why;
+        *error = where + PrintableScriptText(why, 8192);
         return false;
       }
       return true;

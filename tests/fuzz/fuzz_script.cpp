@@ -1,5 +1,6 @@
-// The play-script parser: any line gives a command with sane values, nothing (a blank or
-// a comment), or one error naming its line.
+// The play-script parser: any line gives a command with sane values (none past a day of
+// game time), nothing (a blank or a comment), or one error naming its line in printable
+// ASCII.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -35,15 +36,19 @@ int Run(const std::uint8_t* data, std::size_t size) {
     if (!parsed.error.empty()) {
       FUZZ_REQUIRE(!parsed.command);
       FUZZ_REQUIRE(parsed.error.rfind("line " + std::to_string(number) + ": ", 0) == 0);
-      FUZZ_REQUIRE(parsed.error.find('\n') == std::string::npos);
+      // Printable ASCII only: the message goes to a terminal.
+      for (const char ch : parsed.error)
+        FUZZ_REQUIRE(static_cast<unsigned char>(ch) >= 0x20 &&
+                     static_cast<unsigned char>(ch) < 0x7f);
       continue;
     }
     if (!parsed.command) continue;
     const toyswap::ScriptCommand& c = *parsed.command;
     using Kind = toyswap::ScriptCommand::Kind;
     FUZZ_REQUIRE(c.line == number);
-    FUZZ_REQUIRE(std::isfinite(c.seconds) && c.seconds >= 0);
-    FUZZ_REQUIRE(c.frames >= 0);
+    FUZZ_REQUIRE(std::isfinite(c.seconds) && c.seconds >= 0 &&
+                 c.seconds <= toyswap::kMaxScriptSeconds);
+    FUZZ_REQUIRE(c.frames >= 0 && c.frames <= toyswap::kMaxScriptFrames);
     switch (c.kind) {
       case Kind::Tap:
       case Kind::Press:

@@ -149,6 +149,26 @@ TEST(BadContent, ABrokenCatalogueStopsTheGameWithOneLineNamingFileAndRecord) {
        },
        {"catalogue.json: Toys[0]"},
        "sprites/toys/popit_square.svg"},
+      // Sizes past the limit in units other than pixels, or only in the viewBox, would be
+      // rasterised at gigabytes to learn them; they are refused before that.
+      {"a toy picture of 20000 points",
+       [](const ContentCopy& c) {
+         c.OwnSprites();
+         WriteFile(c.Dir() / "sprites" / "toys" / "popit_square.svg",
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000pt" height="20000pt">)"
+                   R"(<rect width="10" height="10"/></svg>)");
+       },
+       {"catalogue.json: Toys[0]", "past 16384"},
+       "sprites/toys/popit_square.svg"},
+      {"a prompt picture with a huge viewBox and no size",
+       [](const ContentCopy& c) {
+         c.OwnSprites();
+         WriteFile(c.Dir() / "sprites" / "prompts" / "consent_card.svg",
+                   R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30000 30000">)"
+                   R"(<rect width="10" height="10"/></svg>)");
+       },
+       {"past 16384"},
+       "sprites/prompts/consent_card.svg"},
   };
   for (const Spoil& c : cases) {
     SCOPED_TRACE(c.name);
@@ -274,6 +294,56 @@ TEST(BadContent, TheProgramSaysItInOneLineAndEndsWithCodeTwo) {
   EXPECT_NE(lines[0].find((content / "catalogue.json").string() + ": Toys[2]"), std::string::npos)
       << lines[0];
   EXPECT_NE(lines[0].find("\"lock\""), std::string::npos) << lines[0];
+}
+
+// A careless or hostile play script: each bad line ends the run with exit code 2 and one
+// line naming it, in which no byte of the script reaches the terminal raw, and no number
+// makes the run go on for more than a day of game time.
+TEST(BadContent, ABadScriptLineEndsThePlayWithOneLineNamingIt) {
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"terminal escapes in a command",
+       "jump\x1b]0;PWNED\x07\x1b[2J\n",
+       {"line 1: unknown command 'jump\\x1b]0;PWNED\\x07\\x1b[2J'"}},
+      {"escapes and other bytes in a target",
+       "frames 1\ntap Button\x1b[31m\x9b\xff\\\n",
+       {"line 2: no object matches 'Button\\x1b[31m\\x9b\\xff\\x5c'"}},
+      {"a wait of ages", "wait 1e300\n", {"line 1:", "at most 86400 seconds"}},
+      {"a wait of a day and a second", "frames 1\nwait 86401\n", {"line 2:", "a day"}},
+      {"frames past a day", "frames 999999999999999999\n", {"line 1:", "at most 5184000"}},
+      {"a drag of ages", "drag 10,10 to 20,20 over 1e9\n", {"line 1:", "at most 86400"}},
+      {"a shot onto a full device",
+       "frames 1\nshot /dev/full\n",
+       {"line 2: cannot write /dev/full"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.script.find("/dev/full") != std::string::npos && !fs::exists("/dev/full")) continue;
+    TempFolder dir;
+    GameProcess game;
+    std::string why;
+    ASSERT_TRUE(
+        game.Start({{"--headless", "--data-dir", (dir / "data").string(), "--script", "-"}}, &why))
+        << why;
+    game.Send(c.script.substr(0, c.script.size() - 1));
+    game.CloseInput();
+    const int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string& errors = game.Errors();
+    const auto lines = Lines(errors);
+    ASSERT_EQ(lines.size(), 1u) << errors;
+    for (const std::string& m : c.mentions)
+      EXPECT_NE(lines[0].find(m), std::string::npos) << lines[0] << "\n  lacks: " << m;
+    for (const char ch : errors) {
+      const auto u = static_cast<unsigned char>(ch);
+      EXPECT_TRUE(ch == '\n' || (u >= 0x20 && u < 0x7f)) << "a raw byte " << int(u);
+    }
+  }
 }
 
 }  // namespace

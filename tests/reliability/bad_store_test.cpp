@@ -2,6 +2,7 @@
 // says once what it found, plays on, and keeps the damaged data aside. Nothing the player
 // had is deleted.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -298,7 +299,7 @@ TEST(BadStore, DamagedPicturesKeptBetweenRunsAreDrawnAgain) {
     kept.push_back(entry.path());
   if (kept.empty()) GTEST_SKIP() << "this run kept no picture to damage";
   // Every way a kept file can be wrong: cut short, another size in its header, noise,
-  // empty, something after the pixels.
+  // empty, something after the pixels, not a file at all.
   for (std::size_t i = 0; i < kept.size(); ++i) {
     std::string bytes = ReadFile(kept[i]);
     switch (i % 5) {
@@ -322,6 +323,9 @@ TEST(BadStore, DamagedPicturesKeptBetweenRunsAreDrawnAgain) {
     }
     WriteFile(kept[i], bytes);
   }
+  // And one that is a pipe: a plain open of it would wait for ever, and the start with it.
+  fs::remove(kept[0]);
+  ASSERT_EQ(::mkfifo(kept[0].c_str(), 0600), 0);
   engine::ScopedLogCapture log;
   const std::string second = start();
   EXPECT_TRUE(GameLines(log).empty()) << ::testing::PrintToString(GameLines(log));

@@ -3,8 +3,11 @@
 // error, and only web and store-link addresses ever leave the game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <string>
 
+#include "Program.h"
 #include "Rig.h"
 #include "game/economy/PriceManager.h"
 #include "game/economy/Profile.h"
@@ -81,6 +84,28 @@ TEST(Security, TheProfileKeyComesFromTheEnvironmentAndNeverShows) {
   EXPECT_EQ(refused.error.find("tooshort"), std::string::npos) << refused.error;
 }
 
+// A key on the command line shows in the process list of every user: the program still
+// takes it, and says so in one warning line that does not show the key.
+TEST(Security, AKeyOnTheCommandLineIsTakenWithOneWarning) {
+  TempFolder dir;
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({{"--headless", "--data-dir", (dir / "data").string(), "--set",
+                           std::string("profile.key=") + kReleaseKey, "--script", "-"}},
+                         &why))
+      << why;
+  game.CloseInput();
+  const int status = game.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << game.Errors();
+  const auto lines = Lines(game.Errors());
+  ASSERT_EQ(lines.size(), 1u) << game.Errors();
+  EXPECT_NE(lines[0].find("other users"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("TOYSWAP_PROFILE_KEY"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[0].find(kReleaseKey), std::string::npos) << lines[0];
+  EXPECT_TRUE(OpensUnder(StoredProfile(dir / "data"), kReleaseKey));
+}
+
 // The game's own code holds no key: the only copy of the shipped default is the settings
 // file, so a release build that sets its own leaves the default nowhere in the program.
 TEST(Security, TheShippedKeyIsOnlyInTheSettingsFile) {
@@ -95,17 +120,21 @@ TEST(Security, TheShippedKeyIsOnlyInTheSettingsFile) {
   }
 }
 
-// The terms address is a setting, so it may be anything; only web addresses leave the game,
-// and each refusal says so once, in one line.
+// The terms address is a setting, so it may be anything; only https:// addresses leave the
+// game (an allow-list: no setting adds a scheme), and each refusal says so once, in one line.
 TEST(Security, OnlyWebAddressesLeaveTheGame) {
   const struct {
     const char* address;
     bool opens;
+    const char* linkScheme = nullptr;  // a store-link scheme the settings try to add
   } cases[] = {
       {"https://example.com/toyswap/terms", true},
-      {"HTTP://example.com/terms?lang=en#top", true},
+      {"HTTPS://example.com/terms?lang=en#top", true},
+      {"http://example.com/terms", false},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
+      {"admin:///etc/shadow", false, "admin"},
+      {"smb://198.51.100.7/share", false, "smb:"},
       {"https://example.com/terms; rm -rf ~", false},
       {"https://example.com/\"$(reboot)\"", false},
       {"https://example.com/terms\n--help", false},
@@ -117,6 +146,7 @@ TEST(Security, OnlyWebAddressesLeaveTheGame) {
     TempFolder dir;
     BootSetup setup = OnFolder(dir.Path());
     setup.overrides = {std::string("terms.address=") + c.address};
+    if (c.linkScheme) setup.overrides.push_back(std::string("store.linkScheme=") + c.linkScheme);
     engine::ScopedLogCapture log;
     toyswap::BootResult booted = Boot(setup);
     ASSERT_TRUE(booted.scene) << booted.error;

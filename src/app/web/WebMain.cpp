@@ -67,13 +67,6 @@ std::uint64_t SeedFromAddress() {
   return seed;
 }
 
-// The store-link scheme the address opener allows, from the same settings the boot reads.
-std::string StoreScheme() {
-  engine::Settings settings;
-  if (settings.LoadFile(std::string(kContentDir) + "/settings.json")) return {};
-  return settings.GetString("store.linkScheme");
-}
-
 void TellPage(const char* what, const std::string& text) {
   // clang-format off
   EM_ASM({
@@ -207,7 +200,7 @@ int main() {
   boot.store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
   boot.renderer = std::move(renderer);
   boot.audio = std::make_unique<engine::SdlAudioBackend>();
-  boot.opener = std::make_unique<engine::BrowserAddressOpener>(StoreScheme());
+  boot.opener = std::make_unique<engine::BrowserAddressOpener>();
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
   if (!booted.scene) {
     TellPage("gameFailed", booted.error);

@@ -32,7 +32,8 @@ class HeadlessRenderer final : public Renderer {
 
   // The pixel at (x, y) of the last frame, counted from the top-left corner as in the PNG.
   Pixel PixelAt(int x, int y) const;
-  // Writes the last frame as a PNG; false (with the reason in `error`) on failure.
+  // Writes the last frame as a PNG; false (with the reason in `error`, naming the file) when
+  // the file cannot be made or any write to it or its close fails.
   bool SavePng(const std::string& path, std::string* error = nullptr) const;
 
  private:

@@ -1,8 +1,6 @@
 #include "platform/render/Sprite.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -35,9 +33,8 @@ bool StaysInside(const std::filesystem::path& relative) {
   return depth > 0;
 }
 
-// The value of attribute `name` in the element that starts at `tag`, if it is a plain
-// number of pixels ("256" or "256px"), rounded up to whole pixels.
-std::optional<float> PixelAttribute(std::string_view tag, std::string_view name) {
+// The text of attribute `name` in the element that starts at `tag`, if it has one.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
   for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
     // A whole attribute name: after a space, followed by ="...
     if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
@@ -47,30 +44,87 @@ std::optional<float> PixelAttribute(std::string_view tag, std::string_view name)
     rest.remove_prefix(2);
     const std::size_t end = rest.find(quote);
     if (end == std::string_view::npos) return std::nullopt;
-    std::string_view value = rest.substr(0, end);
-    if (value.ends_with("px")) value.remove_suffix(2);
-    float number = 0.0f;
-    const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (ec != std::errc() || ptr != value.data() + value.size() || !(number > 0.0f) ||
-        number > 1.0e6f) {
-      return std::nullopt;
-    }
-    return std::ceil(number);
+    return rest.substr(0, end);
   }
   return std::nullopt;
 }
 
-// The size that the root element's width and height give, when both are plain pixels.
-std::optional<Vec2> DeclaredPixelSize(std::string_view svg) {
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+    s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+    s.remove_suffix(1);
+  return s;
+}
+
+// A number at the start of `text`, which is advanced past it.
+std::optional<double> LeadingNumber(std::string_view& text) {
+  double number = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
+  text.remove_prefix(static_cast<std::size_t>(ptr - text.data()));
+  return number;
+}
+
+// One side of the root element in pixels (96 to the inch, 16 to the em, as a browser
+// has them), or nothing when it is absent, relative to a viewport the image does not
+// have (%), or not a length at all.
+std::optional<double> LengthInPixels(std::optional<std::string_view> attribute) {
+  if (!attribute) return std::nullopt;
+  std::string_view text = Trimmed(*attribute);
+  const std::optional<double> number = LeadingNumber(text);
+  if (!number) return std::nullopt;
+  struct Unit {
+    std::string_view name;
+    double pixels;
+  };
+  constexpr Unit kUnits[] = {{"", 1.0},    {"px", 1.0},         {"pt", 96.0 / 72.0},
+                             {"pc", 16.0}, {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54},
+                             {"in", 96.0}, {"em", 16.0},        {"ex", 8.0}};
+  for (const Unit& unit : kUnits) {
+    if (Trimmed(text) == unit.name) return *number * unit.pixels;
+  }
+  return std::nullopt;
+}
+
+// The width and height of the root element's viewBox ("minX minY width height").
+std::optional<Vec2> ViewBoxSize(std::optional<std::string_view> attribute) {
+  if (!attribute) return std::nullopt;
+  std::string_view text = *attribute;
+  double values[4] = {};
+  for (double& v : values) {
+    while (!text.empty() &&
+           (std::isspace(static_cast<unsigned char>(text.front())) || text.front() == ',')) {
+      text.remove_prefix(1);
+    }
+    const std::optional<double> number = LeadingNumber(text);
+    if (!number) return std::nullopt;
+    v = *number;
+  }
+  if (!Trimmed(text).empty()) return std::nullopt;
+  return Vec2{static_cast<float>(std::min(values[2], 1.0e30)),
+              static_cast<float>(std::min(values[3], 1.0e30))};
+}
+
+struct DeclaredSize {
+  std::optional<double> width, height;  // in pixels, each as the root element gives it
+};
+
+// What the root element says of the picture's size: each side from its width or height
+// in any absolute unit, else from the viewBox. A side it says nothing usable about is
+// left empty.
+std::optional<DeclaredSize> Declared(std::string_view svg) {
   const std::size_t open = svg.find("<svg");
   if (open == std::string_view::npos) return std::nullopt;
   const std::size_t close = svg.find('>', open);
   if (close == std::string_view::npos) return std::nullopt;
   const std::string_view tag = svg.substr(open, close - open);
-  const std::optional<float> width = PixelAttribute(tag, "width");
-  const std::optional<float> height = PixelAttribute(tag, "height");
-  if (!width || !height) return std::nullopt;
-  return Vec2{*width, *height};
+  DeclaredSize size{LengthInPixels(Attribute(tag, "width")),
+                    LengthInPixels(Attribute(tag, "height"))};
+  const std::optional<Vec2> box = ViewBoxSize(Attribute(tag, "viewBox"));
+  if (!size.width && box) size.width = box->x;
+  if (!size.height && box) size.height = box->y;
+  return size;
 }
 
 }  // namespace
@@ -86,24 +140,24 @@ std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string 
   // turned away before it gets there.
   if (svgText.find("<svg") == std::string::npos)
     return fail("not a usable SVG image (no <svg> element)");
-  // The size comes from the root element's width and height when they are plain pixels: the
-  // rasteriser takes them as they are (rounded up to whole pixels), and it turns away a
-  // document only when it finds no positive size, so such a document needs no parsing
-  // here; it is parsed when it is first drawn. A document that gives its size in other
-  // units, or not at all, is drawn once at its natural size to learn it.
-  Vec2 size{};
-  if (const std::optional<Vec2> declared = DeclaredPixelSize(svgText)) {
-    size = *declared;
-  } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
-    if (!rw) return fail(SDL_GetError());
-    SDL_Surface* surface = IMG_LoadSVG_RW(rw);
-    SDL_RWclose(rw);
-    if (!surface) return fail(std::string("not a usable SVG image (") + IMG_GetError() + ")");
-    size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
-    SDL_FreeSurface(surface);
+  // The size is read from the root element and checked here, before anything is
+  // rasterised: the rasteriser is only ever asked for the sizes the renderer draws at, and
+  // a picture that declares a size past the limit (in whatever unit) is turned away
+  // rather than handed to it.
+  const std::optional<DeclaredSize> declared = Declared(svgText);
+  if (!declared) return fail("not a usable SVG image (the <svg> element is not closed)");
+  if (!declared->width || !declared->height) {
+    return fail("the image declares no size (a width and height, or a viewBox)");
   }
-  if (size.x <= 0.0f || size.y <= 0.0f) return fail("the image has no size");
+  if (!(*declared->width > 0.0) || !(*declared->height > 0.0)) {
+    return fail("the image has no size");
+  }
+  if (*declared->width > kMaxSide || *declared->height > kMaxSide) {
+    return fail("the image declares a size past " + std::to_string(kMaxSide) + " x " +
+                std::to_string(kMaxSide) + " pixels");
+  }
+  const Vec2 size{static_cast<float>(std::ceil(*declared->width)),
+                  static_cast<float>(std::ceil(*declared->height))};
 
   auto sprite = std::shared_ptr<Sprite>(new Sprite());
   sprite->name_ = std::move(name);

@@ -20,7 +20,13 @@ class Scene;
 // they are drawn at, and keep the result.
 class Sprite {
  public:
-  // Parses `svgText`. On failure returns null and says why in `error`, naming `name`.
+  // The largest width or height a picture may declare, in pixels (96 to the inch), in
+  // its width and height or its viewBox; a larger one is refused when it is loaded.
+  static constexpr int kMaxSide = 16384;
+
+  // Checks `svgText` and reads its size from the root element, rasterising nothing. On
+  // failure (no <svg> element, no size declared, a size past kMaxSide) returns null and
+  // says why in `error`, naming `name`.
   static std::shared_ptr<const Sprite> FromSvgText(std::string name, std::string svgText,
                                                    std::string* error);
 

@@ -2,8 +2,6 @@
 
 #ifdef __EMSCRIPTEN__
 
-#include <string_view>
-
 #include "platform/system/OpenAddress.h"
 
 namespace engine {
@@ -14,7 +12,7 @@ namespace engine {
 // only.
 class BrowserAddressOpener final : public AddressOpener {
  public:
-  explicit BrowserAddressOpener(std::string_view storeScheme) : policy_(storeScheme) {}
+  BrowserAddressOpener() = default;
   bool Open(std::string_view address) override;
 
  private:

@@ -78,24 +78,6 @@ std::string Printable(std::string_view address) {
 
 }  // namespace
 
-AddressPolicy::AddressPolicy(std::string_view storeScheme) {
-  std::string_view scheme = storeScheme;
-  if (!scheme.empty() && scheme.back() == ':') scheme.remove_suffix(1);
-  std::string lower = LowerText(scheme);
-  // Schemes that would open local files or run script in the browser are never store
-  // links, whatever the settings say.
-  constexpr std::string_view kNever[] = {"file", "javascript", "data", "vbscript", "blob", "about"};
-  bool usable = IsScheme(lower);
-  for (std::string_view never : kNever)
-    usable = usable && lower != never;
-  if (usable) {
-    storeScheme_ = std::move(lower);
-  } else if (!storeScheme.empty()) {
-    Log::Warning("address: \"" + Printable(storeScheme) +
-                 "\" is not a usable store-link scheme; store links will not be opened");
-  }
-}
-
 std::optional<std::string> AddressPolicy::Refusal(std::string_view address) const {
   if (address.empty()) return "it is empty";
   if (address.size() > kMaxAddress) return "it is longer than " + std::to_string(kMaxAddress);
@@ -119,18 +101,17 @@ std::optional<std::string> AddressPolicy::Refusal(std::string_view address) cons
   if (colon == std::string_view::npos || !IsScheme(schemeText)) return "it has no scheme";
   const std::string scheme = LowerText(schemeText);
   const std::string_view rest = address.substr(colon + 1);
-  if (scheme == "http" || scheme == "https") {
-    if (rest.substr(0, 2) != "//") return "it does not start with " + scheme + "://";
+  if (scheme == "https") {
+    if (rest.substr(0, 2) != "//") return std::string("it does not start with https://");
     const std::string_view host = rest.substr(2, rest.find_first_of("/?#", 2) - 2);
     if (host.empty()) return std::string("it names no host");
     return std::nullopt;
   }
-  if (!storeScheme_.empty() && scheme == storeScheme_) {
+  if (scheme == kStoreScheme) {
     if (rest.empty()) return std::string("it holds nothing after the scheme");
     return std::nullopt;
   }
-  return "only http://, https://" + (storeScheme_.empty() ? "" : " and " + storeScheme_ + ":") +
-         " addresses are opened";
+  return "only https:// and " + std::string(kStoreScheme) + ": addresses are opened";
 }
 
 bool AddressPolicy::Allow(std::string_view address) const {
@@ -140,8 +121,7 @@ bool AddressPolicy::Allow(std::string_view address) const {
   return false;
 }
 
-DesktopAddressOpener::DesktopAddressOpener(std::string_view storeScheme, std::string program)
-    : policy_(storeScheme), program_(std::move(program)) {}
+DesktopAddressOpener::DesktopAddressOpener(std::string program) : program_(std::move(program)) {}
 
 DesktopAddressOpener::~DesktopAddressOpener() {
   ReapFinished();

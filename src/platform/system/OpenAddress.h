@@ -19,26 +19,20 @@ class AddressOpener {
   virtual bool Open(std::string_view address) = 0;
 };
 
-// Which addresses leave the game: http://host..., https://host... and <store scheme>:...,
-// the schemes in any letter case. The address must be plain ASCII made only of the
-// characters an address may hold (letters, digits, -._~:/?#[]@!$&'()*+,;= and %XX), so no
-// white space, control character or quote ever reaches another program.
+// Which addresses leave the game: an allow-list of https://host... and the store's own
+// rating scheme (market:...), the schemes in any letter case. Nothing a setting says can
+// add a scheme. The address must be plain ASCII made only of the characters an address
+// may hold (letters, digits, -._~:/?#[]@!$&'()*+,;= and %XX), so no white space, control
+// character or quote ever reaches another program.
 class AddressPolicy {
  public:
-  // The store-link scheme comes from the settings ("market" or "market:"). A scheme that
-  // is not one (or one that would reach local files or run script) allows no store links;
-  // that is logged once.
-  explicit AddressPolicy(std::string_view storeScheme);
+  // The scheme of the store's rating links, fixed in the build.
+  static constexpr std::string_view kStoreScheme = "market";
 
   // Why the address may not be opened, or nothing when it may.
   std::optional<std::string> Refusal(std::string_view address) const;
   // Checks, and logs one line when the address is refused.
   bool Allow(std::string_view address) const;
-  // The scheme store links use, lower case; empty when none is allowed.
-  const std::string& StoreScheme() const { return storeScheme_; }
-
- private:
-  std::string storeScheme_;
 };
 
 // Opens addresses with the desktop's opener program (xdg-open, found on PATH), started
@@ -48,7 +42,7 @@ class AddressPolicy {
 class DesktopAddressOpener final : public AddressOpener {
  public:
   // `program` is looked up on PATH unless it holds a slash (tests pass a script of theirs).
-  explicit DesktopAddressOpener(std::string_view storeScheme, std::string program = "xdg-open");
+  explicit DesktopAddressOpener(std::string program = "xdg-open");
   ~DesktopAddressOpener() override;
   DesktopAddressOpener(const DesktopAddressOpener&) = delete;
   DesktopAddressOpener& operator=(const DesktopAddressOpener&) = delete;
@@ -77,7 +71,7 @@ class DesktopAddressOpener final : public AddressOpener {
 // policy and the same log lines as the desktop opener.
 class RecordingAddressOpener final : public AddressOpener {
  public:
-  explicit RecordingAddressOpener(std::string_view storeScheme) : policy_(storeScheme) {}
+  RecordingAddressOpener() = default;
 
   bool Open(std::string_view address) override;
 

@@ -33,7 +33,6 @@ constexpr KnownKey kKnownKeys[] = {
     {"ads.unitId", Kind::Text},
     {"terms.address", Kind::Text},
     {"store.ratingLink", Kind::Text},
-    {"store.linkScheme", Kind::Text},
     {"ads.initDelay", Kind::Number, 0.0, kNoLimit},
     {"ads.loadDelay", Kind::Number, 0.0, kNoLimit},
     {"ads.fill", Kind::Choice, 0, 0, "always|never|rate"},

@@ -29,7 +29,7 @@ struct PromptScene {
     auto ownedStore = std::make_unique<engine::MemoryStore>();
     store = ownedStore.get();
     s.Provide<engine::KeyValueStore>(std::move(ownedStore));
-    auto ownedOpener = std::make_unique<engine::RecordingAddressOpener>("market");
+    auto ownedOpener = std::make_unique<engine::RecordingAddressOpener>();
     opener = ownedOpener.get();
     s.Provide<engine::AddressOpener>(std::move(ownedOpener));
     engine::Scene::BuildScope build(s);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/render/Camera.h"
@@ -137,6 +138,31 @@ TEST_F(HeadlessRender, DrawsTheWorldThenTheUi) {
   std::string error;
   ASSERT_TRUE(out_->SavePng(png, &error)) << error;
   EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  {
+    // A whole PNG: its signature, then the header with the frame's size (big-endian).
+    std::ifstream in(png, std::ios::binary);
+    std::string head(24, '\0');
+    in.read(head.data(), 24);
+    EXPECT_EQ(head.substr(0, 8), std::string("\x89PNG\r\n\x1a\n"));
+    const auto be32 = [&](std::size_t at) {
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(head[at + i]);
+      return v;
+    };
+    EXPECT_EQ(be32(16), static_cast<std::uint32_t>(out_->OutputWidth()));
+    EXPECT_EQ(be32(20), static_cast<std::uint32_t>(out_->OutputHeight()));
+  }
+  // A shot that cannot be written whole fails, naming the file: a full device takes the
+  // open but not the writes.
+  for (const std::string& bad :
+       {std::string("/dev/full"), testing::TempDir() + "no/such/dir.png", testing::TempDir()}) {
+    if (bad == "/dev/full" && !std::filesystem::exists(bad)) continue;
+    SCOPED_TRACE(bad);
+    std::string why;
+    EXPECT_FALSE(out_->SavePng(bad, &why));
+    EXPECT_NE(why.find("cannot write " + bad), std::string::npos) << why;
+  }
 
   const Rgb cream{0xfd, 0xf1, 0xe6}, halfRed{128, 0, 0}, green8{0, 255, 0};
   const Rgb blue{0, 0, 255}, white{255, 255, 255}, grey{128, 128, 128}, fill{0, 160, 0};

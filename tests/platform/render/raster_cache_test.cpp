@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -88,6 +90,25 @@ TEST_F(RasterCacheTest, ADamagedFileIsNeverShown) {
          f.put('\x09');
        }},
       {"emptied", [](const fs::path& p) { fs::resize_file(p, 0); }},
+      // Not files this cache wrote: a pipe would block a plain open for ever, a link
+      // would read whatever it points at (here a sound copy, still not to be trusted).
+      {"a pipe in its place",
+       [](const fs::path& p) {
+         fs::remove(p);
+         ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+       }},
+      {"a link in its place",
+       [](const fs::path& p) {
+         const fs::path copy = p.parent_path().parent_path() / "elsewhere.raster";
+         fs::copy_file(p, copy, fs::copy_options::overwrite_existing);
+         fs::remove(p);
+         fs::create_symlink(copy, p);
+       }},
+      {"a folder in its place",
+       [](const fs::path& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+       }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);
@@ -97,6 +118,7 @@ TEST_F(RasterCacheTest, ADamagedFileIsNeverShown) {
     ASSERT_EQ(files.size(), 1u);
     d.apply(files[0]);
     EXPECT_EQ(RasterCache(folder_).Load("<svg/>", 16), nullptr);
+    if (fs::is_directory(files[0])) fs::remove(files[0]);
     // Kept again, it reads back.
     RasterCache(folder_).Store("<svg/>", 16, *made);
     SDL_Surface* read = RasterCache(folder_).Load("<svg/>", 16);
@@ -104,6 +126,40 @@ TEST_F(RasterCacheTest, ADamagedFileIsNeverShown) {
     EXPECT_TRUE(SamePixels(*made, *read));
     SDL_FreeSurface(read);
   }
+  SDL_FreeSurface(made);
+}
+
+// What is written goes only into files the cache creates itself: a link planted at the
+// temporary name is replaced, never written through, and the folder and files are the
+// owner's alone.
+TEST_F(RasterCacheTest, WritesNeverFollowALinkAndKeepFilesPrivate) {
+  const fs::path folder = fs::path(folder_) / "rasters";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  SDL_Surface* made = Raster(16, 8);
+  RasterCache(folder.string()).Store("<svg first/>", 16, *made);
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  ASSERT_EQ(fs::directory_iterator(folder)->path().extension(), ".raster");
+  const fs::path kept = fs::directory_iterator(folder)->path();
+  EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove(kept);
+
+  // The name the next write of this picture uses for its temporary file.
+  const fs::path victim = fs::path(folder_) / "victim";
+  std::ofstream(victim) << "precious";
+  fs::create_symlink(victim, kept.string() + "." + std::to_string(::getpid()) + ".tmp");
+  RasterCache cache(folder.string());
+  cache.Store("<svg first/>", 16, *made);
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "precious");
+  SDL_Surface* read = cache.Load("<svg first/>", 16);
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(SamePixels(*made, *read));
+  SDL_FreeSurface(read);
+  EXPECT_FALSE(fs::is_symlink(kept));
   SDL_FreeSurface(made);
 }
 

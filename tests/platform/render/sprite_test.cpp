@@ -24,9 +24,10 @@ TEST(SpriteLibrary, LoadsAnSvgWithItsOwnSizeOnce) {
   EXPECT_NE(library.Load("shapes/frame.svg")->Id(), wide->Id());
 }
 
-// The size comes from the root element when it gives plain pixels, and from the
-// rasteriser otherwise; either way it is the size the picture is drawn at.
-TEST(Sprite, TakesItsSizeFromTheRootElementOrTheRasteriser) {
+// The size comes from the root element, in whatever unit it is given (96 pixels to the
+// inch, 16 to the em), or from the viewBox for a side it does not give in a length; it is
+// the size the picture is drawn at, and nothing is rasterised to learn it.
+TEST(Sprite, TakesItsSizeFromTheRootElement) {
   struct Case {
     const char* root;
     engine::Vec2 size;
@@ -36,10 +37,14 @@ TEST(Sprite, TakesItsSizeFromTheRootElementOrTheRasteriser) {
       {R"(<svg xmlns="http://www.w3.org/2000/svg" height='40.2px' width='64px'>)", {64, 41}},
       {R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" width="20" height="10">)",
        {20, 10}},
-      // No size on the root: the view box's.
       {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 80">)", {120, 80}},
-      // Not in pixels: the rasteriser converts (an inch is 96 pixels).
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="10,10,120,80" width="60">)", {60, 80}},
       {R"(<svg xmlns="http://www.w3.org/2000/svg" width="1in" height="0.5in">)", {96, 48}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="72pt" height="1pc">)", {96, 16}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="25.4mm" height="2.54cm">)", {96, 96}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="2em" height="2ex">)", {32, 16}},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="50%" viewBox="0 0 9 7">)",
+       {9, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root);
@@ -49,6 +54,45 @@ TEST(Sprite, TakesItsSizeFromTheRootElementOrTheRasteriser) {
         &error);
     ASSERT_TRUE(sprite) << error;
     EXPECT_EQ(sprite->Size(), c.size);
+  }
+}
+
+// A picture that declares a size past the limit, in any unit or by its viewBox, or none
+// at all, is refused before the rasteriser sees it (at its natural size it would take
+// gigabytes).
+TEST(Sprite, RefusesASizePastTheLimitWhateverItsUnit) {
+  struct Case {
+    const char* root;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"(<svg width="20000pt" height="20000pt">)", "past 16384"},
+      {R"(<svg viewBox="0 0 30000 30000">)", "past 16384"},
+      {R"(<svg width="1e9" height="10">)", "past 16384"},
+      {R"(<svg width="100" height="1e9px">)", "past 16384"},
+      {R"(<svg width="200in" height="1in">)", "past 16384"},
+      {R"(<svg width="5000mm" height="10mm">)", "past 16384"},
+      {R"(<svg width="500cm" height="10mm">)", "past 16384"},
+      {R"(<svg width="2000pc" height="10">)", "past 16384"},
+      {R"(<svg width="2000em" height="10">)", "past 16384"},
+      {R"(<svg width="100%" height="100%" viewBox="0 0 100 1e30">)", "past 16384"},
+      {R"(<svg width="100%" height="100%">)", "declares no size"},
+      {R"(<svg>)", "declares no size"},
+      {R"(<svg width="10" height="wide">)", "declares no size"},
+      {R"(<svg width="10km" height="10">)", "declares no size"},
+      {R"(<svg width="0" height="10">)", "no size"},
+      {R"(<svg width="-5in" height="10">)", "no size"},
+      {R"(<svg width="nan" height="10">)", "declares no size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    std::string error;
+    EXPECT_EQ(
+        engine::Sprite::FromSvgText(
+            "huge.svg", std::string(c.root) + R"(<rect width="1" height="1"/></svg>)", &error),
+        nullptr);
+    EXPECT_NE(error.find("huge.svg"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }
 }
 

@@ -23,13 +23,12 @@ class QuietLog {
   ~QuietLog() { Log::SetStderrEnabled(true); }
 };
 
-TEST(AddressPolicy, OpensOnlyWebAndStoreAddresses) {
+// An allow-list: https:// and the store's own scheme, and nothing else whatever it is.
+TEST(AddressPolicy, OpensOnlyHttpsAndStoreAddresses) {
   QuietLog quiet;
-  const AddressPolicy policy("Market:");
-  EXPECT_EQ(policy.StoreScheme(), "market");
+  const AddressPolicy policy;
   const char* allowed[] = {
       "https://example.org/terms",
-      "http://example.org",
       "HTTPS://EXAMPLE.ORG/Terms?lang=en#top",
       "https://example.org/%7Euser/a;b?x=$(id)&y='q'",
       "market://details?id=com.example.toyswap",
@@ -41,10 +40,15 @@ TEST(AddressPolicy, OpensOnlyWebAndStoreAddresses) {
   const std::string_view refused[] = {
       "",
       "example.org",
+      "http://example.org",
       "ftp://example.org/file",
       "file:///etc/passwd",
       "javascript:alert(1)",
       "data:text/html,hi",
+      "admin:///etc/shadow",
+      "smb://198.51.100.7/share",
+      "ssh://host",
+      "x-scheme-handler:foo",
       "itms-apps://itunes.apple.com/app/id1",  // another store's scheme
       "marketplace://details",
       "market:",
@@ -74,25 +78,10 @@ TEST(AddressPolicy, OpensOnlyWebAndStoreAddresses) {
   EXPECT_TRUE(policy.Refusal("https://example.org/" + std::string(5000, 'a')));
 }
 
-TEST(AddressPolicy, SchemeThatIsNoStoreSchemeAllowsNoStoreLinks) {
-  for (const char* scheme : {"file", "JavaScript:", "mar ket", "1market", "data"}) {
-    ScopedLogCapture log;
-    QuietLog quiet;
-    const AddressPolicy policy(scheme);
-    EXPECT_EQ(policy.StoreScheme(), "") << scheme;
-    EXPECT_EQ(log.Lines().size(), 1u) << scheme;
-    EXPECT_TRUE(policy.Refusal(std::string(scheme) + "//x")) << scheme;
-    EXPECT_FALSE(policy.Refusal("https://example.org")) << scheme;
-  }
-  ScopedLogCapture log;
-  const AddressPolicy none("");
-  EXPECT_TRUE(log.Lines().empty()) << "no scheme set is no mistake";
-}
-
 TEST(RecordingAddressOpener, KeepsWhatWouldOpenAndLogsEachRefusal) {
   QuietLog quiet;
   ScopedLogCapture log;
-  RecordingAddressOpener opener("market");
+  RecordingAddressOpener opener;
   EXPECT_TRUE(opener.Open("https://example.org/terms"));
   EXPECT_FALSE(opener.Open("file:///etc/passwd"));
   EXPECT_FALSE(opener.Open("https://example.org/\nsecond line"));
@@ -131,7 +120,7 @@ class DesktopAddressOpenerTest : public ::testing::Test {
 };
 
 TEST_F(DesktopAddressOpenerTest, PassesTheAddressAsOneArgumentNoShellReads) {
-  DesktopAddressOpener opener("market", script_);
+  DesktopAddressOpener opener(script_);
   const std::string address = "https://example.org/a;touch%20pwned&b=$(touch${IFS}x)'";
   // Braces are no address characters: this one is refused before anything starts.
   ScopedLogCapture log;
@@ -155,14 +144,14 @@ TEST_F(DesktopAddressOpenerTest, PassesTheAddressAsOneArgumentNoShellReads) {
 TEST_F(DesktopAddressOpenerTest, SaysWhenTheProgramFailsOrIsMissing) {
   ScopedLogCapture log;
   {
-    DesktopAddressOpener opener("market", script_);
+    DesktopAddressOpener opener(script_);
     EXPECT_TRUE(opener.Open("https://example.org/fail"));
     opener.WaitForAll();
   }
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_NE(log.Lines()[0].find("exit status 4"), std::string::npos) << log.Lines()[0];
 
-  DesktopAddressOpener missing("market", (dir_ / "no-such-program").string());
+  DesktopAddressOpener missing((dir_ / "no-such-program").string());
   EXPECT_FALSE(missing.Open("https://example.org"));
   EXPECT_EQ(missing.Running(), 0u);
   ASSERT_EQ(log.Lines().size(), 2u);

@@ -45,9 +45,7 @@ TEST(Settings, TheShippedFileHoldsEveryKnownKeyWithAUsableValue) {
   // The profile is sealed with AES-128: its key is 16 bytes.
   EXPECT_EQ(s.GetString("profile.key").size(), 16u);
   EXPECT_EQ(s.GetString("terms.address").rfind("https://", 0), 0u);
-  const std::string scheme = s.GetString("store.linkScheme");
-  ASSERT_FALSE(scheme.empty());
-  EXPECT_EQ(s.GetString("store.ratingLink").rfind(scheme + "://", 0), 0u);
+  EXPECT_EQ(s.GetString("store.ratingLink").rfind("market://", 0), 0u);
 }
 
 TEST(Settings, CommandLineBeatsEnvironmentBeatsFileWhateverTheOrderOfApplying) {

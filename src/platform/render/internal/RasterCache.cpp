@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace engine::internal {
 
@@ -58,16 +62,64 @@ bool IsRasterFile(const std::filesystem::path& p) {
   return p.extension() == ".raster" || p.extension() == ".tmp";
 }
 
+// Makes the missing folders of `folder` from the outermost down, each 0700, and tightens
+// the cache folder itself to 0700. True when it is then a real folder (not a link) of
+// ours.
+bool MakePrivateFolder(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> missing;
+  std::error_code ec;
+  for (std::filesystem::path p = folder; !p.empty() && !std::filesystem::exists(p, ec);
+       p = p.parent_path()) {
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+    return false;
+  return (st.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+// Opens a file to read only if it is a regular file of exactly `size` bytes: never a link
+// (a planted one could point anywhere), and without waiting on a pipe or a device.
+std::FILE* OpenRegular(const std::string& path, long long minSize) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < minSize) {
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
+// Creates `path` for writing, only if nothing (not even a link) is there yet, readable by
+// its owner alone. A leftover of an earlier run of the same process id is removed first.
+std::FILE* CreateExclusive(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(path.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
+    fd = ::open(path.c_str(), kFlags, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 }  // namespace
 
 RasterCache::RasterCache(std::string folder, std::uint64_t byteLimit)
     : folder_(std::move(folder)), byteLimit_(byteLimit) {
   std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  usable_ = std::filesystem::is_directory(folder_, ec);
+  usable_ = !folder_.empty() && MakePrivateFolder(folder_);
   if (!usable_) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
-    if (entry.is_regular_file(ec) && entry.path().extension() == ".raster")
+    if (entry.symlink_status(ec).type() == std::filesystem::file_type::regular &&
+        entry.path().extension() == ".raster")
       bytes_ += entry.file_size(ec);
   }
 }
@@ -85,17 +137,20 @@ std::string RasterCache::PathFor(std::string_view svg, int width) const {
 
 SDL_Surface* RasterCache::Load(std::string_view svg, int width) {
   if (!usable_ || width <= 0 || width > kMaxSide) return nullptr;
-  std::FILE* f = std::fopen(PathFor(svg, width).c_str(), "rb");
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  std::FILE* f = OpenRegular(PathFor(svg, width), sizeof(Header) + rowBytes);
   if (!f) return nullptr;
   SDL_Surface* surface = nullptr;
   Header h{};
+  struct stat st {};
   if (std::fread(&h, sizeof h, 1, f) == 1 && std::memcmp(h.magic, kMagic, 4) == 0 &&
-      h.width == static_cast<std::uint32_t>(width) && h.height >= 1 && h.height <= kMaxSide) {
+      h.width == static_cast<std::uint32_t>(width) && h.height >= 1 && h.height <= kMaxSide &&
+      ::fstat(::fileno(f), &st) == 0 &&
+      static_cast<std::uint64_t>(st.st_size) == sizeof(Header) + rowBytes * h.height) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(h.height), 32,
                                              SDL_PIXELFORMAT_RGBA32);
   }
   bool ok = surface != nullptr;
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   for (int y = 0; ok && y < static_cast<int>(h.height); ++y) {
     auto* row = static_cast<unsigned char*>(surface->pixels) +
                 static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
@@ -124,7 +179,7 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   const std::string path = PathFor(svg, width);
   // Written aside and renamed into place, so a reader never sees half a file.
   const std::string temp = path + "." + std::to_string(getpid()) + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::FILE* f = CreateExclusive(temp);
   if (!f) return;
   Header h{};
   std::memcpy(h.magic, kMagic, 4);

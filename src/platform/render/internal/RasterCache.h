@@ -17,8 +17,11 @@ namespace engine::internal {
 // width, height and a checksum of its pixels) and the 32-bit pixels; a file that is short,
 // of another size or fails its checksum is ignored and written again. The folder is kept
 // under a byte limit: when a new raster would pass it, the folder is emptied first.
-// Failures are silent (a cache that cannot read or write costs only the rasterising). The
-// renderer that owns it uses it from the main thread only.
+// The folder is the owner's alone (made or tightened to 0700). Only a regular file of the
+// expected size is read, opened without following a link or waiting on a pipe; a new
+// file is written to a temporary name created exclusively (never through a link left
+// there), mode 0600, and renamed into place. Failures are silent (a cache that cannot read or write
+// costs only the rasterising). The renderer that owns it uses it from the main thread only.
 class RasterCache {
  public:
   static constexpr std::uint64_t kDefaultByteLimit = 96ull << 20;
