@@ -94,6 +94,11 @@ void SdlAudioBackend::Step(float dt) {
   }
 }
 
+void SdlAudioBackend::SetPaused(bool paused) {
+  // A held run plays its sound only at its end; nothing pulls the device before that.
+  if (device_ != 0 && !hold_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SdlAudioBackend::Pull(void* self, unsigned char* stream, int bytes) {
   auto* backend = static_cast<SdlAudioBackend*>(self);
   backend->mixer_->Mix(reinterpret_cast<float*>(stream),
