@@ -14,6 +14,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/PointerDevice.h"
+#include "platform/input/SdlInputFeed.h"
+#include "platform/input/TextInput.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -31,11 +33,22 @@ using engine::WindowChange;
 using testing_support::GameFixture;
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr engine::Vec2 kWindow{1080.0f, 1920.0f};  // the window at the reference size
 
 SDL_Event WindowEvent(Uint8 what) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.event = what;
+  return e;
+}
+
+// A finger touching or leaving the glass at a point in reference pixels.
+SDL_Event FingerEvent(Uint32 type, engine::Vec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = 3;
+  e.tfinger.x = at.x / kWindow.x;
+  e.tfinger.y = (kWindow.y - at.y) / kWindow.y;
   return e;
 }
 
@@ -74,6 +87,13 @@ struct LifeRig {
     if (engine::AudioSource* own = AudioManager::Instance()->Music.Get()) own->Stop();
     music = mixer.AddSource(0.5f, 1.0f);
     mixer.PlayMusic(music, engine::AudioClip("hum", std::vector<float>(4410, 0.5f), 44100), true);
+    feed.SetWindowSize(kWindow);
+  }
+  // An event as the window's loop hands it on: to the life cycle, then to the input feed.
+  bool Feed(const SDL_Event& ev) {
+    const bool ours = life.Handle(ev);
+    feed.Handle(ev);
+    return ours;
   }
   // The window's loop: one pass, the clock moving by one display frame first.
   bool Pass() {
@@ -96,6 +116,10 @@ struct LifeRig {
   TimeProbe* probe = nullptr;
   double now = 100.0;
   engine::LifeCycle life{scene, [this] { return now; }};
+  engine::SdlInputFeed feed{scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
+                            [](engine::Vec2 p) {
+                              return engine::Vec2{p.x, kWindow.y - p.y};
+                            }};
 };
 
 TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
@@ -126,7 +150,7 @@ TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
     ASSERT_NE(button, nullptr);
     const engine::Vec2 at = engine::ScreenHitCenter(button).value();
     auto& device = rig.scene.Get<engine::PointerDevice>();
-    device.PushFingerDown(3, at);
+    rig.Feed(FingerEvent(SDL_FINGERDOWN, at));
     ASSERT_TRUE(rig.Pass());
     ASSERT_TRUE(device.Primary().IsDown());
     rig.game.Store().SetInt("LifeProbe", 7);
@@ -142,7 +166,7 @@ TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
     const float effectsVolume = audio.EffectsSource()->Volume();
 
     for (std::size_t i = 0; i < c.away.size(); ++i) {
-      EXPECT_TRUE(rig.life.Handle(WindowEvent(c.away[i])));
+      EXPECT_TRUE(rig.Feed(WindowEvent(c.away[i])));
       EXPECT_EQ(rig.life.Paused(),
                 i + 1 == c.away.size() || c.away[i] != SDL_WINDOWEVENT_FOCUS_LOST);
     }
@@ -162,7 +186,7 @@ TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
     EXPECT_EQ(rig.probe->dts.size(), seen);
 
     for (const Uint8 what : c.back)
-      EXPECT_TRUE(rig.life.Handle(WindowEvent(what)));
+      EXPECT_TRUE(rig.Feed(WindowEvent(what)));
     EXPECT_FALSE(rig.life.Paused());
     EXPECT_FALSE(rig.scene.Get<engine::AudioSystem>().IsPaused());
     EXPECT_FLOAT_EQ(rig.Loudest(), 0.25f) << "the hum at its source's own volume";
@@ -180,7 +204,7 @@ TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
     // The finger held as the window went is no longer pressed, and its late lift clicks
     // nothing: the menu stays.
     EXPECT_FALSE(device.Primary().IsDown());
-    device.PushFingerUp(3, at);
+    rig.Feed(FingerEvent(SDL_FINGERUP, at));
     for (int i = 0; i < 60; ++i)
       ASSERT_TRUE(rig.Pass());
     EXPECT_EQ(CurrentScreen(rig.scene), "menu");
@@ -192,12 +216,12 @@ TEST(LifeCycle, FocusLostWhileVisibleChangesNothing) {
   LifeRig rig;
   ASSERT_TRUE(rig.Pass());
   const int flushes = rig.game.Store().FlushCount();
-  EXPECT_TRUE(rig.life.Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+  EXPECT_TRUE(rig.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
   EXPECT_FALSE(rig.life.Focused());
-  EXPECT_FALSE(rig.life.Handle(WindowEvent(SDL_WINDOWEVENT_EXPOSED)));
+  EXPECT_FALSE(rig.Feed(WindowEvent(SDL_WINDOWEVENT_EXPOSED)));
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
-  EXPECT_FALSE(rig.life.Handle(key));
+  EXPECT_FALSE(rig.Feed(key));
 
   const std::uint64_t frames = rig.scene.FrameCount();
   for (int i = 0; i < 10; ++i)
@@ -207,6 +231,20 @@ TEST(LifeCycle, FocusLostWhileVisibleChangesNothing) {
   EXPECT_FALSE(rig.life.Paused());
   EXPECT_GT(rig.Loudest(), 0.2f);
   EXPECT_EQ(rig.game.Store().FlushCount(), flushes);
+
+  // A tap that loses the focus halfway (a window pops up on top) still counts.
+  EXPECT_TRUE(rig.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)));
+  const engine::GameObject* button = rig.scene.Find("TradeModeButton");
+  ASSERT_NE(button, nullptr);
+  const engine::Vec2 at = engine::ScreenHitCenter(button).value();
+  rig.Feed(FingerEvent(SDL_FINGERDOWN, at));
+  ASSERT_TRUE(rig.Pass());
+  EXPECT_TRUE(rig.Feed(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)));
+  ASSERT_TRUE(rig.Pass());
+  rig.Feed(FingerEvent(SDL_FINGERUP, at));
+  for (int i = 0; i < 60; ++i)
+    ASSERT_TRUE(rig.Pass());
+  EXPECT_EQ(CurrentScreen(rig.scene), "trade");
   EXPECT_EQ(rig.life.Pauses(), 0u);
 }
 
