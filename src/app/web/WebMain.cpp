@@ -2,10 +2,16 @@
 // same game boots as on the desktop, on the browser's backends: the WebGL renderer, the
 // browser's audio (it starts on the first touch, as browsers require), and the store in
 // the page's local storage. The page's frame callback drives the frames with the real
-// clock, clamped after a stall (a tab in the background) as the desktop window does.
+// clock, clamped after a stall as the desktop window does.
 //
 // A page address may fix the random seed (index.html?seed=7), as --seed does; nothing
 // else in an address changes the game, since anyone can send the player a link.
+//
+// A hidden page (another tab, another app, the phone locked) pauses the game as a hidden
+// window does (engine::LifeCycle): the page's own visibility and pagehide events tell it at
+// once, since the page's frames stop while it is hidden, and a phone may end a hidden page
+// without a word: the store is flushed then. Back in view, the game carries on without a
+// jump in game time.
 //
 // The page and the browser tests read the game back through the exported functions below
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
@@ -21,11 +27,13 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
+#include "platform/lifecycle/LifeCycle.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/BrowserStore.h"
@@ -46,7 +54,7 @@ struct WebGame {
   std::unique_ptr<engine::Scene> scene;
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
-  double lastMs = 0.0;
+  std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
 };
@@ -82,16 +90,35 @@ void Frame() {
   SDL_GetWindowSize(game.window->Window(), &w, &h);
   game.feed->SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
   SDL_Event ev;
+  // SDL's own shown and hidden events for the page come late (at the next frame, once the
+  // page is back); the page's events below have told the life cycle already.
   while (SDL_PollEvent(&ev))
     game.feed->Handle(ev);
   game.feed->SyncTextInput();
-  const double now = emscripten_get_now();
-  double dt = (now - game.lastMs) / 1000.0;
-  game.lastMs = now;
-  if (dt > 0.1) dt = 0.1;  // a tab in the background, a stall: clamped
-  if (dt < 0.0) dt = 0.0;
-  game.scene->Step(static_cast<float>(dt));
+  if (!game.life->Frame()) return;
   if (++game.frames == 1) TellPage("gameReady", "");
+}
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+// The page's visibility, told to the life cycle as it changes: hidden on visibilitychange
+// and on pagehide (also a page kept for the back button), shown when it is visible again.
+void ListenToThePage() {
+  // clang-format off
+  EM_ASM({
+    var tell = function(hidden) { Module['_toyswap_page_hidden'](hidden ? 1 : 0); };
+    document.addEventListener('visibilitychange', function() {
+      tell(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('pagehide', function() { tell(true); });
+    window.addEventListener('pageshow', function() {
+      if (document.visibilityState !== 'hidden') tell(false);
+    });
+    if (document.visibilityState === 'hidden') tell(true);  // opened in the background
+  });
+  // clang-format on
 }
 
 // A point in reference pixels in CSS pixels from the canvas's top-left corner.
@@ -162,6 +189,28 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
   return Reply(TouchPoint(gGame->scene->Find(target)));
 }
 
+// The life cycle as the page sees it: {"paused":..,"frames":..,"time":..,"pauses":..,
+// "flushes":..,"soundPaused":..}: whether the game is paused, the frames it has stepped and
+// its game time in seconds, how many times it paused and how many of those flushed the
+// store, and whether its sound is paused.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_life() {
+  if (!gGame) return "";
+  engine::Scene& scene = *gGame->scene;
+  const auto* audio = scene.Find<engine::AudioSystem>();
+  return Reply(nlohmann::json{{"paused", gGame->life->Paused()},
+                              {"frames", scene.FrameCount()},
+                              {"time", scene.Time()},
+                              {"pauses", gGame->life->Pauses()},
+                              {"flushes", gGame->life->FlushesOk()},
+                              {"soundPaused", audio && audio->IsPaused()}});
+}
+
+// The page went out of view (1) or came back (0).
+EMSCRIPTEN_KEEPALIVE void toyswap_page_hidden(int hidden) {
+  if (!gGame) return;
+  gGame->life->Apply(hidden ? engine::WindowChange::Hidden : engine::WindowChange::Shown);
+}
+
 // An object's children in order, as [{"name":..,"at":{"x":..,"y":..,"reaches":..} or
 // null}, ...].
 EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
@@ -214,7 +263,8 @@ int main() {
   gGame->feed = std::make_unique<engine::SdlInputFeed>(
       scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
-  gGame->lastMs = emscripten_get_now();
+  gGame->life = std::make_unique<engine::LifeCycle>(scene, &NowSeconds);
+  ListenToThePage();
   emscripten_set_main_loop(Frame, 0, 1);
   return 0;
 }
