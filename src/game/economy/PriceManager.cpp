@@ -1,6 +1,7 @@
 #include "game/economy/PriceManager.h"
 
 #include <limits>
+#include <optional>
 
 #include "game/economy/QuorvaneAES.h"
 #include "game/flow/ViewManager.h"
@@ -15,6 +16,16 @@ namespace {
 
 constexpr const char* kProfileKey = "PlayerProfile";
 constexpr const char* kUnreadableKey = "PlayerProfile.unreadable";
+constexpr const char* kTradeKey = "TradeInProgress";
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) {
+    if (!out.empty()) out += ", ";
+    out += id;
+  }
+  return out;
+}
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
@@ -33,17 +44,22 @@ void PriceManager::OnCreated() {
     return;
   }
   engine::KeyValueStore* store = Store();
+  // A trade saved by the last run stays until it is settled below.
+  keepSavedTrade_ = store && store->HasKey(kTradeKey);
+  bool profileRead = true;
   if (store && store->HasKey(kProfileKey) &&
       store->TypeOf(kProfileKey) != engine::KeyValueStore::Type::String) {
     KeepUnreadable("it is not text");
+    profileRead = false;
   } else {
     const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
     if (stored.empty()) {
       GenerateProfile();
     } else {
-      LoadProfile(stored);
+      profileRead = LoadProfile(stored);
     }
   }
+  SettleSavedTrade(profileRead);
   SortArray();
 }
 
@@ -51,16 +67,16 @@ engine::KeyValueStore* PriceManager::Store() const {
   return GetScene().Find<engine::KeyValueStore>();
 }
 
-void PriceManager::LoadProfile(const std::string& stored) {
+bool PriceManager::LoadProfile(const std::string& stored) {
   const auto plain = QuorvaneAES::TryAesDecrypt(stored, ProfileKey);
   if (!plain) {
     KeepUnreadable("it does not decrypt under the profile key");
-    return;
+    return false;
   }
   ProfileParse parsed = ProfileFromJson(StripControlCharacters(*plain));
   if (!parsed.profile) {
     KeepUnreadable(parsed.error);
-    return;
+    return false;
   }
   playerProfile = std::move(*parsed.profile);
   bool clamped = false;
@@ -81,6 +97,48 @@ void PriceManager::LoadProfile(const std::string& stored) {
         key + "\")");
     SaveProfile();
   }
+  return true;
+}
+
+void PriceManager::SettleSavedTrade(bool profileRead) {
+  engine::KeyValueStore* store = Store();
+  if (!store || !store->HasKey(kTradeKey)) return;
+  std::optional<TradeInProgress> saved;
+  std::string why = "it is not text";
+  if (store->TypeOf(kTradeKey) == engine::KeyValueStore::Type::String) {
+    const auto plain = QuorvaneAES::TryAesDecrypt(store->GetString(kTradeKey), ProfileKey);
+    why = "it does not decrypt under the profile key";
+    if (plain) {
+      saved = TradeFromJson(StripControlCharacters(*plain));
+      why = "it is not a trade";
+    }
+  }
+  if (!saved || !profileRead) {
+    // Left exactly as found: it belongs to the profile that this run cannot read, or a
+    // later version may read it.
+    keepSavedTrade_ = true;
+    engine::Log::Warning("the trade under way at the last exit cannot be settled (" +
+                         (saved ? std::string("the profile it belongs to cannot be read") : why) +
+                         "); it stays in the store under \"" + kTradeKey + "\"");
+    return;
+  }
+  if (!saved->Table.empty()) {
+    for (const std::string& id : saved->Table)
+      Credit(id);
+    engine::Log::Info("the last run ended with toys on the table; they are back on the shelf: " +
+                      Joined(saved->Table));
+  }
+  if (saved->Accepted) {
+    for (const std::string& id : saved->BotToys)
+      Credit(id);
+    playerProfile.Coins = SaturatingAdd(playerProfile.Coins, saved->Reward);
+    engine::Log::Info("the last run ended before the claim of an accepted trade; it is paid now: " +
+                      std::to_string(saved->Reward) + " coins" +
+                      (saved->BotToys.empty() ? std::string() : " and " + Joined(saved->BotToys)));
+  }
+  trade_ = {};
+  keepSavedTrade_ = false;
+  SaveProfile();
 }
 
 void PriceManager::KeepUnreadable(const std::string& why) {
@@ -184,6 +242,13 @@ void PriceManager::SaveProfile() {
   engine::KeyValueStore* store = Store();
   if (!store) return;
   store->SetString(kProfileKey, QuorvaneAES::AesEncrypt(ProfileToJson(playerProfile), ProfileKey));
+  // The trade under way goes in the same flush as the counts it changed.
+  if (!trade_.Empty()) {
+    store->SetString(kTradeKey, QuorvaneAES::AesEncrypt(TradeToJson(trade_), ProfileKey));
+    keepSavedTrade_ = false;
+  } else if (!keepSavedTrade_) {
+    store->DeleteKey(kTradeKey);
+  }
   store->Flush();
 }
 
@@ -211,7 +276,10 @@ std::int32_t PriceManager::DoesUserOwnItem(const std::string& id) const {
 std::int32_t PriceManager::TradedIdem(const std::string& id) {
   for (CostElement& e : playerProfile.TradableItems) {
     if (e.ID != id) continue;
-    e.OwnedAmount = e.OwnedAmount > 0 ? e.OwnedAmount - 1 : 0;
+    if (e.OwnedAmount > 0) {
+      --e.OwnedAmount;
+      trade_.Table.push_back(id);
+    }
     SaveProfile();
     return e.OwnedAmount;
   }
@@ -224,6 +292,40 @@ void PriceManager::AddTradedIdem(const std::string& id) {
     e.OwnedAmount = SaturatingAdd(e.OwnedAmount, 1);
     SaveProfile();
   }
+}
+
+void PriceManager::Credit(const std::string& id) {
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.ID == id) e.OwnedAmount = SaturatingAdd(e.OwnedAmount, 1);
+  }
+}
+
+void PriceManager::ReturnTableToys(const std::vector<std::string>& ids) {
+  for (const std::string& id : ids)
+    Credit(id);
+  trade_ = {};
+  SaveProfile();
+}
+
+void PriceManager::AcceptTrade(std::vector<std::string> botToys, std::int32_t reward) {
+  trade_.Table.clear();
+  trade_.Accepted = true;
+  trade_.BotToys = std::move(botToys);
+  trade_.Reward = reward;
+  SaveProfile();
+}
+
+void PriceManager::ReceiveTrade(const std::vector<std::string>& botToys) {
+  for (const std::string& id : botToys)
+    Credit(id);
+  trade_.Table.clear();
+  trade_.BotToys.clear();
+  SaveProfile();
+}
+
+void PriceManager::ClaimTrade(std::int32_t coins) {
+  trade_ = {};
+  ChangeCoins(coins);  // saves
 }
 
 bool PriceManager::BuyItem(const TradableScriptable& TR, const engine::Action& action) {

@@ -168,13 +168,14 @@ TEST(PriceManager, ProfileSurvivesARestart) {
     Economy e;
     PriceManager* pm = e.MakeDefault();
     pm->AddCoins(55);
-    pm->TradedIdem("Popit0");
+    const TradableScriptable plush = pm->Toys[1];
+    pm->BuyItem(plush);
     kept = e.store->CopyOfFlushed();
   }
   Economy again(std::move(kept));
   PriceManager* pm = again.MakeDefault();
-  EXPECT_EQ(pm->GetCoins(), 255);
-  EXPECT_EQ(pm->DoesUserOwnItem("Popit0"), 2);
+  EXPECT_EQ(pm->GetCoins(), 205);
+  EXPECT_EQ(pm->DoesUserOwnItem("PlushToys3"), 2);
 }
 
 TEST(PriceManager, WalletRules) {
