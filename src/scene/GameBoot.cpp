@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/BackgroundStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/system/DataDir.h"
@@ -60,7 +61,8 @@ BootResult BootGame(BootOptions o) {
     std::string why;
     auto sqlite = engine::SqliteStore::Open((dir / "store.sqlite3").string(), &why);
     if (!sqlite) return Fail(why);
-    store = std::move(sqlite);
+    // Written on a thread of its own: no frame waits on the disk or a lock.
+    store = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
     result.dataDir = dir;
   }
 

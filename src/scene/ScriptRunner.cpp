@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/ScreenHitCenter.h"
 #include "scene/StateDump.h"
 
@@ -91,6 +92,11 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
       Settle();
       return true;
     case Kind::Dump:
+      // A dump shows what is saved: it waits (a bounded time) for the store's writer to
+      // make every change so far durable, so that what a script reads is what a kill after
+      // it leaves.
+      if (auto* store = scene_.Find<engine::KeyValueStore>())
+        store->WaitUntilWritten(std::chrono::seconds(5));
       // The store's texts are whatever the data folder held, valid UTF-8 or not: bytes that
       // are not print as U+FFFD instead of ending the run.
       out_ << DumpState(scene_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)

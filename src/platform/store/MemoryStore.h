@@ -21,6 +21,7 @@ class MemoryStore final : public detail::ValuesStore {
   bool HasUnflushedChanges() const { return !values_.Pending().empty(); }
   // While set, every flush fails (and logs, as a real store does) and keeps its changes.
   void SetFlushFails(bool fails) { flushFails_ = fails; }
+  bool SaveFailing() const override { return flushFails_ && HasUnflushedChanges(); }
   // A new store holding what the flushes so far made durable: the store as the next run
   // of the game would find it.
   std::unique_ptr<MemoryStore> CopyOfFlushed() const;

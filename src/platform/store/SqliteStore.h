@@ -39,6 +39,17 @@ class SqliteStore final : public detail::ValuesStore {
   // after it vanished, the flush makes a new file there and writes the whole store to it.
   bool Flush() override;
 
+  bool SaveFailing() const override { return failing_; }
+
+  // Writes what the write-ahead log holds into the file itself and empties the log (when
+  // no other connection reads it); false when it could not.
+  bool Checkpoint();
+  // The changes still pending (a lock held past the exit, a full disk) go to a small file
+  // beside the store, "<path>.unsaved", written whole or not at all; the next Open takes
+  // them back into the store before anything else. False when that file cannot be
+  // written either (the changes then stay pending).
+  bool KeepPendingForNextStart();
+
   const std::string& Path() const { return path_; }
   std::size_t PendingChanges() const { return values_.Pending().size(); }
 
@@ -48,6 +59,7 @@ class SqliteStore final : public detail::ValuesStore {
   SqliteStore(std::string path, std::string folder);
   bool EnsureFile(std::string* why);
   bool WritePending(std::string* why);
+  void TakeUnsaved();
 
   std::string path_;
   std::string folder_;
