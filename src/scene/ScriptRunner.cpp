@@ -18,14 +18,14 @@ namespace toyswap {
 ScriptRunner::ScriptRunner(engine::Scene& scene, std::ostream& out) : scene_(scene), out_(out) {}
 
 void ScriptRunner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i)
+  for (long long i = 0; i < n && !Stopped(); ++i)
     scene_.Step(kFrame);
 }
 
 void ScriptRunner::Wait(double seconds) {
   // Whole frames, as many as it takes for the time to pass.
   const double end = scene_.Time() + seconds - 1e-9;
-  while (scene_.Time() < end)
+  while (scene_.Time() < end && !Stopped())
     scene_.Step(kFrame);
 }
 
@@ -152,7 +152,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
 int ScriptRunner::RunAll(std::istream& in, std::string* error) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (!Stopped() && std::getline(in, line)) {
     ++number;
     const ScriptParse parsed = ParseScriptLine(line, number);
     if (!parsed.error.empty()) {
