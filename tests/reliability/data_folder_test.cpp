@@ -130,5 +130,79 @@ TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
   EXPECT_EQ(storeLines.size(), 4u) << game.Errors();
 }
 
+// A second copy of the game on a folder that one is playing on would write over its saves
+// from a stale copy: it refuses with one line and touches nothing. Once the first has
+// ended, the folder is free again.
+TEST(DataFolder, ASecondCopyOnTheSameFolderRefusesWithOneLine) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  GameProcess first;
+  std::string why;
+  ASSERT_TRUE(first.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  first.Send("dump");
+  ASSERT_TRUE(first.ReadLine()) << first.Errors();
+  const std::string before = ReadFile(StoreFile(dir));
+
+  GameProcess second;
+  ASSERT_TRUE(second.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  second.Send("dump");
+  int status = second.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto lines = Lines(second.Errors());
+  ASSERT_EQ(lines.size(), 1u) << second.Errors();
+  EXPECT_NE(lines[0].find(dir.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("another copy"), std::string::npos) << lines[0];
+  EXPECT_TRUE(ReadFile(StoreFile(dir)) == before);
+
+  first.CloseInput();
+  status = first.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << first.Errors();
+  GameProcess third;
+  ASSERT_TRUE(third.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  third.Send("dump");
+  EXPECT_TRUE(third.ReadLine()) << third.Errors();
+  status = third.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << third.Errors();
+}
+
+// Two first starts at once on a folder that does not exist yet: each one plays, or says in
+// one line that the other is playing; never another error, and the store is one.
+TEST(DataFolder, TwoFirstStartsAtOnceBothPlayOrOneRefusesClearly) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    TempFolder tmp;
+    const fs::path dir = tmp / "data";
+    GameProcess games[2];
+    std::string why;
+    for (GameProcess& g : games) {
+      ASSERT_TRUE(g.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+          << why;
+    }
+    for (GameProcess& g : games)
+      g.Send("dump");
+    int played = 0;
+    for (GameProcess& g : games) {
+      const int status = g.Wait();
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      if (WEXITSTATUS(status) == 0) {
+        ++played;
+        continue;
+      }
+      EXPECT_EQ(WEXITSTATUS(status), 2);
+      const auto lines = Lines(g.Errors());
+      ASSERT_EQ(lines.size(), 1u) << g.Errors();
+      EXPECT_NE(lines[0].find("another copy"), std::string::npos) << lines[0];
+    }
+    EXPECT_GE(played, 1);
+    std::string error;
+    EXPECT_TRUE(engine::SqliteStore::Open(StoreFile(dir).string(), &error)) << error;
+    EXPECT_EQ(FilesNamed(dir, "store.sqlite3").size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace reliability

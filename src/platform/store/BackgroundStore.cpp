@@ -88,6 +88,11 @@ bool BackgroundStore::WaitUntilWritten(std::chrono::milliseconds limit) {
   return written_.wait_for(lock, limit, [this] { return Idle(); });
 }
 
+void BackgroundStore::WhenDiskFull(std::function<void()> makeRoom) {
+  std::lock_guard lock(mutex_);
+  makeRoom_ = std::move(makeRoom);
+}
+
 int BackgroundStore::BatchesWritten() const {
   std::lock_guard lock(mutex_);
   return batches_;
@@ -97,6 +102,7 @@ void BackgroundStore::Run() {
   using Clock = std::chrono::steady_clock;
   std::unique_lock lock(mutex_);
   bool wroteSinceCheckpoint = false;
+  bool madeRoom = false;  // in this spell of failures
   for (;;) {
     if (open_.empty() && !filePending_) {
       written_.notify_all();
@@ -129,7 +135,16 @@ void BackgroundStore::Run() {
     if (ok) {
       ++batches_;
       wroteSinceCheckpoint = true;
+      madeRoom = false;
       continue;
+    }
+    if (file_->DiskFull() && makeRoom_ && !madeRoom) {
+      madeRoom = true;
+      const std::function<void()> makeRoom = makeRoom_;
+      lock.unlock();
+      makeRoom();
+      lock.lock();
+      continue;  // and straight back to the write
     }
     // Kept in the file store; tried again after a pause, or with the next batch.
     if (stop_ && Clock::now() >= stopBy_) break;

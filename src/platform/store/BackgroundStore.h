@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,6 +50,11 @@ class BackgroundStore final : public detail::ValuesStore {
   bool SaveFailing() const override { return failing_.load(std::memory_order_relaxed); }
   bool WaitUntilWritten(std::chrono::milliseconds limit) override;
 
+  // Called on the writer's thread when a write finds the disk full, once for each spell of
+  // failures, before the write is tried again at once: what it frees (files that can be
+  // made again) is the store's. Set it before the first flush.
+  void WhenDiskFull(std::function<void()> makeRoom);
+
   const std::string& Path() const { return path_; }
   // Batches written since the start (for tests).
   int BatchesWritten() const;
@@ -71,6 +77,7 @@ class BackgroundStore final : public detail::ValuesStore {
   bool stop_ = false;
   std::chrono::steady_clock::time_point stopBy_;
   int batches_ = 0;
+  std::function<void()> makeRoom_;
   std::atomic<bool> failing_{false};
   std::thread writer_;
 };

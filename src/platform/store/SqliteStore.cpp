@@ -597,6 +597,11 @@ bool SqliteStore::WritePending(std::string* why) {
   if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
   if (rc == SQLITE_OK) return true;
   *why = sqlite3_errmsg(db);
+  const int err = sqlite3_system_errno(db);
+  // A write the file system refused (no room, a quota, the size limit) counts as a full
+  // disk: making room is then worth a try.
+  diskFull_ = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE || err == ENOSPC ||
+              err == EDQUOT || err == EFBIG;
   if (!sqlite3_get_autocommit(db)) db_->Exec("ROLLBACK");
   return false;
 }
@@ -604,6 +609,7 @@ bool SqliteStore::WritePending(std::string* why) {
 bool SqliteStore::Flush() {
   if (values_.Pending().empty()) return true;
   std::string why;
+  diskFull_ = false;
   if (EnsureFile(&why) && WritePending(&why)) {
     values_.ClearPending();
     if (failing_) {

@@ -40,6 +40,9 @@ class SqliteStore final : public detail::ValuesStore {
   bool Flush() override;
 
   bool SaveFailing() const override { return failing_; }
+  // True when the last flush failed because the disk is full (or refused the write: a
+  // quota, the file size limit).
+  bool DiskFull() const { return diskFull_; }
 
   // Writes what the write-ahead log holds into the file itself and empties the log (when
   // no other connection reads it); false when it could not.
@@ -65,6 +68,7 @@ class SqliteStore final : public detail::ValuesStore {
   std::string folder_;
   std::unique_ptr<Connection> db_;
   bool failing_ = false;  // the last flush failed and said so in the log
+  bool diskFull_ = false;
 };
 
 }  // namespace engine

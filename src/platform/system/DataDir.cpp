@@ -1,6 +1,7 @@
 #include "platform/system/DataDir.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,35 @@ std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path)
   }
   if (!wrote) return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
   return std::nullopt;
+}
+
+std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
+                                             std::string* error) {
+  const std::filesystem::path file = folder / "toyswap.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *error = "cannot use the data folder " + folder.string() + ": cannot make " + file.string() +
+             " (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    *error = err == EWOULDBLOCK
+                 ? "the data folder " + folder.string() +
+                       " is in use by another copy of toyswap; close that one first (or give "
+                       "this one another --data-dir)"
+                 : "cannot lock the data folder " + folder.string() + ": " + std::strerror(err);
+    return nullptr;
+  }
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+  ::close(fd_);
 }
 
 }  // namespace engine

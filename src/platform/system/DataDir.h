@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,5 +31,22 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
 // Makes the folder (and its missing parents) with mode 0700 and checks that a file can be
 // created and removed in it. Folders that already exist keep their mode.
 std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path);
+
+// One copy of the game at a time on a data folder: an advisory lock (flock) on the file
+// "store.lock" in it, held while this lives. The system lets go of it when the process
+// ends, however it ends.
+class FolderLock {
+ public:
+  // Nothing when another process holds the lock (or the file cannot be made); `error`
+  // then holds one line that names the folder.
+  static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::string* error);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace engine

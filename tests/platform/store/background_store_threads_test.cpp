@@ -2,7 +2,9 @@
 // order, a lock held by another program neither stops the caller nor loses the changes,
 // and what cannot be written by the exit is kept for the next start.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <filesystem>
@@ -152,6 +154,53 @@ TEST_F(BackgroundStoreTest, ACleanExitLeavesEverythingInTheMainFile) {
   auto read = SqliteStore::Open(copy, &why);
   ASSERT_TRUE(read) << why;
   EXPECT_EQ(read->GetString("profile").size(), 10000u);
+}
+
+// A full disk: the store first asks for the room that can be given back (the kept
+// pictures) and writes again at once; what still does not fit stays pending, and is
+// written once there is room. The file size limit stands in for the disk's end.
+TEST_F(BackgroundStoreTest, AFullDiskFirstGetsTheRoomOthersCanGiveBack) {
+  auto store = Open();
+  store->SetString("small", "x");
+  ASSERT_TRUE(store->WaitUntilWritten(10s));
+  store.reset();  // everything in the main file, the log empty
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  const auto restore = [was] { setrlimit(RLIMIT_FSIZE, &was); };
+  signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  rlimit full = was;
+  full.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+
+  store = Open();
+  int asked = 0;
+  bool giveRoom = false;
+  store->WhenDiskFull([&] {
+    ++asked;  // the writer's thread; the main thread waits below before it reads this
+    if (giveRoom) restore();
+  });
+  store->SetString("profile", std::string(256 * 1024, 'p'));
+  store->Flush();
+  EXPECT_FALSE(store->WaitUntilWritten(100ms));
+  EXPECT_TRUE(store->SaveFailing());
+  store->SetInt("coins", 350);
+  store->Flush();
+  EXPECT_FALSE(store->WaitUntilWritten(100ms));
+  restore();
+  ASSERT_TRUE(store->WaitUntilWritten(20s)) << "room came back, the retry wrote";
+  EXPECT_FALSE(store->SaveFailing());
+  EXPECT_EQ(asked, 1) << "once per spell of failures";
+
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  giveRoom = true;
+  store->SetString("profile", std::string(512 * 1024, 'q'));
+  ASSERT_TRUE(store->WaitUntilWritten(20s)) << "the room made was used at once";
+  EXPECT_EQ(asked, 2);
+  restore();
+  store.reset();
+  auto again = Reopen();
+  EXPECT_EQ(again->GetString("profile"), std::string(512 * 1024, 'q'));
+  EXPECT_EQ(again->GetInt("coins"), 350);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,10 +59,18 @@ bool IsRasterFile(const std::filesystem::path& p) {
   return p.extension() == ".raster" || p.extension() == ".tmp";
 }
 
+std::uint64_t SystemFreeSpace(const std::string& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
+}
+
 }  // namespace
 
-RasterCache::RasterCache(std::string folder, std::uint64_t byteLimit)
-    : folder_(std::move(folder)), byteLimit_(byteLimit) {
+RasterCache::RasterCache(std::string folder, std::uint64_t byteLimit, FreeSpace freeSpace)
+    : folder_(std::move(folder)),
+      byteLimit_(byteLimit),
+      freeSpace_(freeSpace ? std::move(freeSpace) : FreeSpace(SystemFreeSpace)) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   usable_ = std::filesystem::is_directory(folder_, ec);
@@ -119,6 +128,13 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
   const std::uint64_t need = sizeof(Header) + rowBytes * static_cast<std::uint64_t>(surface.h);
   if (need > byteLimit_) return;
+  const std::uint64_t free = freeSpace_(folder_);
+  if (free < kFreeMargin) {
+    // The disk is nearly full: the room is the store's, and what the cache holds goes too.
+    if (bytes_ > 0) Empty();
+    return;
+  }
+  if (free - kFreeMargin < need) return;
   if (bytes_ + need > byteLimit_) Empty();
 
   const std::string path = PathFor(svg, width);
@@ -148,11 +164,15 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
 }
 
 void RasterCache::Empty() {
+  DropFiles(folder_);
+  bytes_ = 0;
+}
+
+void RasterCache::DropFiles(const std::string& folder) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (IsRasterFile(entry.path())) std::filesystem::remove(entry.path(), ec);
   }
-  bytes_ = 0;
 }
 
 }  // namespace engine::internal
