@@ -1,7 +1,12 @@
 #include "game/economy/PriceManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/economy/QuorvaneAES.h"
 #include "game/flow/ViewManager.h"
@@ -27,6 +32,33 @@ std::string Joined(const std::vector<std::string>& ids) {
   return out;
 }
 
+bool ClampNegativeCounts(Profile& profile) {
+  bool clamped = false;
+  for (CostElement& e : profile.TradableItems) {
+    if (e.OwnedAmount < 0) {
+      e.OwnedAmount = 0;
+      clamped = true;
+    }
+  }
+  return clamped;
+}
+
+// The number of a key a profile was kept aside under: 1 for the first, n for ".n", 0 for
+// any other key.
+int KeptAsideNumber(std::string_view key) {
+  const std::string_view base = kUnreadableKey;
+  if (key.substr(0, base.size()) != base) return 0;
+  key.remove_prefix(base.size());
+  if (key.empty()) return 1;
+  if (key.size() < 2 || key[0] != '.' || key.size() > 10) return 0;
+  int n = 0;
+  for (const char c : key.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 2 ? n : 0;
+}
+
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
   if (sum > std::numeric_limits<std::int32_t>::max())
@@ -49,8 +81,7 @@ void PriceManager::OnCreated() {
   bool profileRead = true;
   if (store && store->HasKey(kProfileKey) &&
       store->TypeOf(kProfileKey) != engine::KeyValueStore::Type::String) {
-    KeepUnreadable("it is not text");
-    profileRead = false;
+    profileRead = KeepUnreadable("it is not text");
   } else {
     const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
     if (stored.empty()) {
@@ -67,26 +98,17 @@ engine::KeyValueStore* PriceManager::Store() const {
   return GetScene().Find<engine::KeyValueStore>();
 }
 
-bool PriceManager::LoadProfile(const std::string& stored) {
+ProfileParse PriceManager::ReadProfile(const std::string& stored) const {
   const auto plain = QuorvaneAES::TryAesDecrypt(stored, ProfileKey);
-  if (!plain) {
-    KeepUnreadable("it does not decrypt under the profile key");
-    return false;
-  }
-  ProfileParse parsed = ProfileFromJson(StripControlCharacters(*plain));
-  if (!parsed.profile) {
-    KeepUnreadable(parsed.error);
-    return false;
-  }
+  if (!plain) return {std::nullopt, "it does not decrypt under the profile key"};
+  return ProfileFromJson(StripControlCharacters(*plain));
+}
+
+bool PriceManager::LoadProfile(const std::string& stored) {
+  ProfileParse parsed = ReadProfile(stored);
+  if (!parsed.profile) return KeepUnreadable(parsed.error);
   playerProfile = std::move(*parsed.profile);
-  bool clamped = false;
-  for (CostElement& e : playerProfile.TradableItems) {
-    if (e.OwnedAmount < 0) {
-      e.OwnedAmount = 0;
-      clamped = true;
-    }
-  }
-  if (clamped) {
+  if (ClampNegativeCounts(playerProfile)) {
     // The rest of the profile is the player's and stays; the text as found is kept too,
     // before the corrected profile is saved over it.
     engine::KeyValueStore* store = Store();
@@ -141,14 +163,43 @@ void PriceManager::SettleSavedTrade(bool profileRead) {
   SaveProfile();
 }
 
-void PriceManager::KeepUnreadable(const std::string& why) {
-  // Nothing the player had is destroyed: the unreadable value is kept, and a fresh profile
-  // takes its place.
+bool PriceManager::KeepUnreadable(const std::string& why) {
+  // Nothing the player had is destroyed: the unreadable value is kept. The newest profile
+  // kept aside earlier that this run reads takes its place (one kept aside by a start with
+  // another key, say); only when there is none does a fresh profile start.
   engine::KeyValueStore* store = Store();
   const std::string key = store ? KeepAside(*store) : std::string{};
+  std::string restoredFrom;
+  if (store && RestoreKeptAside(*store, &restoredFrom)) {
+    engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" +
+                         key + "\" and the profile kept under \"" + restoredFrom +
+                         "\" is played on");
+    SaveProfile();
+    return true;
+  }
   engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" + key +
                        "\" and a new profile is started");
   GenerateProfile();
+  return false;
+}
+
+bool PriceManager::RestoreKeptAside(engine::KeyValueStore& store, std::string* restoredFrom) {
+  std::vector<std::pair<int, std::string>> kept;
+  for (const std::string& key : store.Keys()) {
+    if (const int n = KeptAsideNumber(key); n > 0) kept.emplace_back(n, key);
+  }
+  // Kept under the first free number, so the highest is the newest.
+  std::sort(kept.begin(), kept.end(), std::greater<>());
+  for (const auto& [n, key] : kept) {
+    if (store.TypeOf(key) != engine::KeyValueStore::Type::String) continue;
+    ProfileParse parsed = ReadProfile(store.GetString(key));
+    if (!parsed.profile) continue;
+    playerProfile = std::move(*parsed.profile);
+    ClampNegativeCounts(playerProfile);
+    *restoredFrom = key;
+    return true;
+  }
+  return false;
 }
 
 std::string PriceManager::KeepAside(engine::KeyValueStore& store) {

@@ -76,8 +76,11 @@ class PriceManager : public engine::Component {
   void ChangeCoins(std::int64_t coins);
   void SortArray();
   void GenerateProfile();
-  bool LoadProfile(const std::string& stored);  // false when it was unreadable
-  void KeepUnreadable(const std::string& why);
+  // False when it was unreadable and no profile kept aside could take its place.
+  bool LoadProfile(const std::string& stored);
+  ProfileParse ReadProfile(const std::string& stored) const;
+  bool KeepUnreadable(const std::string& why);
+  bool RestoreKeptAside(engine::KeyValueStore& store, std::string* restoredFrom);
   void SettleSavedTrade(bool profileRead);
   void Credit(const std::string& id);
   std::string KeepAside(engine::KeyValueStore& store);

@@ -295,6 +295,58 @@ TEST(PriceManager, UnreadableProfilesAreKeptAsideAndReplaced) {
   }
 }
 
+// A start that cannot read the profile plays on with the newest profile kept aside that it
+// reads (a start with another key put the player's own there and began a new one); the
+// unreadable one is kept as well, and nothing readable is ever replaced by a fresh start.
+TEST(PriceManager, AnUnreadableProfileGivesWayToTheNewestReadableOneKeptAside) {
+  const auto profile = [](int coins, const char* key = kKey) {
+    return QuorvaneAES::AesEncrypt(
+        R"({"Coins":)" + std::to_string(coins) + R"(,"TradableItems":[],"FinisedGame":false})",
+        key);
+  };
+  const std::string otherKey = profile(200, "otherkeyotherkey");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stored;  // key, text
+    int coins;
+    const char* keptUnder;  // where the unreadable profile goes
+  } cases[] = {
+      {"a start with another key kept the player's aside",
+       {{"PlayerProfile", otherKey}, {"PlayerProfile.unreadable", profile(77)}},
+       77,
+       "PlayerProfile.unreadable.2"},
+      {"the newest readable one wins; unreadable ones are passed over",
+       {{"PlayerProfile", "damaged"},
+        {"PlayerProfile.unreadable", profile(10)},
+        {"PlayerProfile.unreadable.2", profile(20)},
+        {"PlayerProfile.unreadable.3", otherKey},
+        {"PlayerProfile.unreadable.11", profile(30)},
+        {"PlayerProfile.unreadable.x", profile(40)}},
+       30,
+       "PlayerProfile.unreadable.4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto seeded = std::make_unique<engine::MemoryStore>();
+    for (const auto& [key, text] : c.stored)
+      seeded->SetString(key, text);
+    engine::ScopedLogCapture log;
+    Economy e(std::move(seeded));
+    PriceManager* pm = e.MakeDefault();
+    EXPECT_EQ(pm->GetCoins(), c.coins);
+    EXPECT_EQ(log.Count("is played on"), 1);
+    EXPECT_EQ(e.store->GetString(c.keptUnder), c.stored[0].second);
+    for (const auto& [key, text] : c.stored) {
+      if (key != "PlayerProfile") {
+        EXPECT_EQ(e.store->GetString(key), text) << key;
+      }
+    }
+    const auto plain = QuorvaneAES::TryAesDecrypt(e.store->GetString("PlayerProfile"), kKey);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(ProfileFromJson(StripControlCharacters(*plain)).profile->Coins, c.coins);
+  }
+}
+
 TEST(Catalogue, TheShippedCatalogueLoadsAndFitsTheGame) {
   const std::string content = std::string(TOYSWAP_SOURCE_DIR) + "/content";
   const CatalogueLoad load = LoadCatalogue(content + "/catalogue.json", "");
