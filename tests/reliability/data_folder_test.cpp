@@ -4,9 +4,11 @@
 // child, as another user when the tests run as the superuser (whom permissions do not
 // bind).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "Program.h"
@@ -202,6 +204,64 @@ TEST(DataFolder, TwoFirstStartsAtOnceBothPlayOrOneRefusesClearly) {
     EXPECT_TRUE(engine::SqliteStore::Open(StoreFile(dir).string(), &error)) << error;
     EXPECT_EQ(FilesNamed(dir, "store.sqlite3").size(), 1u);
   }
+}
+
+// Another program takes the store's write lock while the game plays (the sqlite3 tool
+// inside BEGIN EXCLUSIVE, say) and holds it to the end: the game plays on without waiting
+// for it, tells the player once that their progress cannot be saved, and at its end keeps
+// what it could not write beside the store; the next start, the lock gone, has the trade
+// the run won.
+TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
+                                         "--data-dir", dir.string(), "--seed",
+                                         "10",         "--script",   "-"};
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
+    game.Send(line);
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile(dir).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::istringstream script(
+      "tap TradeModeButton\nwait 1.5\n"
+      "drag ScorllerContent/Popit0 to TradeTable over 0.4\n"
+      "drag ScorllerContent/Popit1 to TradeTable over 0.4\nwait 0.8\n"
+      "tap UserAdd\nwait 2.2\ntap UserAccept\nwait 4.5\n"
+      "tap WinPanel/LoseBtn/ClaimButton\nwait 1\n"
+      "dump\nwait 0.5\ninspect SaveNotice\nwait 4\ninspect SaveNotice\n");
+  for (std::string line; std::getline(script, line);)
+    game.Send(line);
+  game.CloseInput();
+  std::vector<nlohmann::json> out;
+  while (const auto line = game.ReadLine())
+    out.push_back(nlohmann::json::parse(*line));
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  ASSERT_EQ(out.size(), 3u) << game.Errors();
+  EXPECT_EQ(out[0]["coins"], 350);
+  EXPECT_EQ(out[1]["active"], true) << "told while the saves fail";
+  EXPECT_EQ(out[2]["active"], false) << "a small notice that goes by itself";
+  EXPECT_TRUE(fs::exists(StoreFile(dir).string() + ".unsaved")) << game.Errors();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  GameProcess next;
+  ASSERT_TRUE(next.Start({args}, &why)) << why;
+  next.Send("dump");
+  const auto line = next.ReadLine();
+  ASSERT_TRUE(line) << next.Errors();
+  const auto state = nlohmann::json::parse(*line);
+  EXPECT_EQ(state["coins"], 350);
+  EXPECT_EQ(state["owned"]["Popit0"], 2);
+  EXPECT_EQ(state["owned"]["Spinners0"], 4);
+  next.CloseInput();
+  EXPECT_EQ(next.Wait(), 0) << next.Errors();
+  EXPECT_FALSE(fs::exists(StoreFile(dir).string() + ".unsaved"));
+  EXPECT_EQ(Coins(dir), 350);
 }
 
 }  // namespace
