@@ -72,12 +72,14 @@ BootResult BootGame(BootOptions o) {
     auto sqlite = engine::SqliteStore::Open((dir / "store.sqlite3").string(), &why);
     if (!sqlite) return Fail(why);
     // Written on a thread of its own: no frame waits on the disk or a lock. A save that
-    // finds the disk full gets the room the kept rasters take first.
+    // finds the disk full gets the room the kept rasters take and the room kept for it.
+    engine::KeepRoomForSaves(dir);
     auto background = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
-    background->WhenDiskFull([rasters = RasterCacheFolder(dir).string()] {
+    background->WhenDiskFull([dir, rasters = RasterCacheFolder(dir).string()] {
       engine::Log::Warning("store: the disk is full; the pictures kept in " + rasters +
-                           " are removed to make room for the player's data");
+                           " and the room kept for saves are given back to the player's data");
       engine::Renderer::DropRasterCache(rasters);
+      engine::GiveBackRoomForSaves(dir);
     });
     store = std::move(background);
     result.dataDir = dir;

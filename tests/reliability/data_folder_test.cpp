@@ -5,6 +5,7 @@
 // bind).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,7 @@
 #include "Rig.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
+#include "platform/system/DataDir.h"
 
 namespace reliability {
 namespace {
@@ -262,6 +264,85 @@ TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
   EXPECT_EQ(next.Wait(), 0) << next.Errors();
   EXPECT_FALSE(fs::exists(StoreFile(dir).string() + ".unsaved"));
   EXPECT_EQ(Coins(dir), 350);
+}
+
+// A small disk of its own (a memory file system), where the machine lets the tests make
+// one; gone with the test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=8m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  // Takes every byte left with a file of its own; FreeUp gives them back.
+  void Fill() {
+    std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+    }
+    std::fclose(f);
+    ASSERT_EQ(fs::space(at_).available, 0u);
+  }
+  void FreeUp() { fs::remove(at_ / "filler"); }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// The disk fills up while the game plays (another program took every byte): the save that
+// finds it full gets back the room the game keeps for saves, and nothing is lost.
+TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
+  TempFolder tmp;
+  SmallDisk disk(tmp / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be made here";
+  const fs::path dir = tmp / "disk" / "data";
+  const fs::path room = dir / "saves.reserve";
+  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
+                                         "--data-dir", dir.string(), "--seed",
+                                         "10",         "--script",   "-"};
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
+    game.Send(line);
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  ASSERT_EQ(fs::file_size(room), engine::kRoomBytes);
+  disk.Fill();
+  std::istringstream script(
+      "tap TradeModeButton\nwait 1.5\n"
+      "drag ScorllerContent/Popit0 to TradeTable over 0.4\n"
+      "drag ScorllerContent/Popit1 to TradeTable over 0.4\nwait 0.8\n"
+      "tap UserAdd\nwait 2.2\ntap UserAccept\nwait 4.5\n"
+      "tap WinPanel/LoseBtn/ClaimButton\nwait 1\ndump\n");
+  for (std::string line; std::getline(script, line);)
+    game.Send(line);
+  game.CloseInput();
+  const auto shown = game.ReadLine();
+  ASSERT_TRUE(shown) << game.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*shown)["coins"], 350);
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  EXPECT_NE(game.Errors().find("the disk is full"), std::string::npos) << game.Errors();
+  EXPECT_EQ(game.Errors().find("lost"), std::string::npos) << game.Errors();
+  EXPECT_FALSE(fs::exists(room));
+
+  disk.FreeUp();
+  EXPECT_EQ(Coins(dir), 350);
+  GameProcess next;
+  ASSERT_TRUE(next.Start({args}, &why)) << why;
+  next.Send("dump");
+  const auto line = next.ReadLine();
+  ASSERT_TRUE(line) << next.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*line)["owned"]["Spinners0"], 4);
+  next.CloseInput();
+  EXPECT_EQ(next.Wait(), 0) << next.Errors();
+  EXPECT_EQ(fs::file_size(room), engine::kRoomBytes) << "the room is kept again";
 }
 
 }  // namespace

@@ -94,6 +94,37 @@ std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path)
   return std::nullopt;
 }
 
+namespace {
+std::filesystem::path RoomFile(const std::filesystem::path& folder) {
+  return folder / "saves.reserve";
+}
+}  // namespace
+
+void KeepRoomForSaves(const std::filesystem::path& folder) {
+  const std::filesystem::path file = RoomFile(folder);
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) == kRoomBytes && !ec) return;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  // Real bytes, not a hole: the blocks must be the disk's to give back later.
+  const std::vector<char> zeros(64 * 1024, 0);
+  std::uintmax_t done = 0;
+  while (done < kRoomBytes) {
+    const ssize_t n = ::write(fd, zeros.data(), zeros.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::uintmax_t>(n);
+  }
+  const bool whole = done >= kRoomBytes && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!whole) std::filesystem::remove(file, ec);  // no room to keep: the disk's again
+}
+
+void GiveBackRoomForSaves(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::remove(RoomFile(folder), ec);
+}
+
 std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
                                              std::string* error) {
   const std::filesystem::path file = folder / "toyswap.lock";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,8 +34,16 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
 std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path);
 
 // One copy of the game at a time on a data folder: an advisory lock (flock) on the file
-// "store.lock" in it, held while this lives. The system lets go of it when the process
+// "toyswap.lock" in it, held while this lives. The system lets go of it when the process
 // ends, however it ends.
+// Room on the disk kept for the player's saves: the file "saves.reserve" (kRoomBytes of
+// zeros) in the data folder, made when it is missing and the disk has the room, and given
+// back when a save finds the disk full, so that the save and what an exit must keep still
+// fit. Neither call fails loudly: a disk without the room simply goes without.
+inline constexpr std::uintmax_t kRoomBytes = 1u << 20;
+void KeepRoomForSaves(const std::filesystem::path& folder);
+void GiveBackRoomForSaves(const std::filesystem::path& folder);
+
 class FolderLock {
  public:
   // Nothing when another process holds the lock (or the file cannot be made); `error`
