@@ -55,6 +55,10 @@ BootResult BootGame(BootOptions o) {
   BootResult result;
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
   if (!store) {
+#ifdef __EMSCRIPTEN__
+    // The page's storage is the browser's only store; the web program hands it over.
+    return Fail("no store: the page hands the game the one in its storage");
+#else
     const std::filesystem::path dir = engine::ResolveDataDir(o.dataDir, o.environment);
     if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
     if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
@@ -64,6 +68,7 @@ BootResult BootGame(BootOptions o) {
     // Written on a thread of its own: no frame waits on the disk or a lock.
     store = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
     result.dataDir = dir;
+#endif
   }
 
   const CatalogueLoad catalogue =
