@@ -132,6 +132,8 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
   await shot(page, '09-reloaded-trade.png');
   assert.deepEqual(errors, [], 'no console error at any step');
   console.log(`screenshots in ${outputDir}`);
+  // One tab plays at a time: the next tests' pages would find this one playing.
+  await page.close();
 });
 
 test('a profile saved by the desktop opens in the browser', { skip, timeout: 120000 }, async () => {

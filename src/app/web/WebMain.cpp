@@ -11,6 +11,11 @@
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
 // canvas to touch an object); the game tells the page of its first frame (gameReady) or
 // why it cannot start (gameFailed).
+//
+// One tab plays at a time (the page's loader sees to it): the page asks the game to write
+// what is pending when the tab goes out of sight or away (toyswap_flush), and to hand the
+// profile to another tab (toyswap_hand_over), after which this tab neither plays nor saves.
+// While a save fails the game tries again every few seconds, not only at the next change.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -19,7 +24,9 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/input/EventSystem.h"
@@ -32,6 +39,7 @@
 #include "platform/system/BrowserAddressOpener.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/ScreenHitCenter.h"
+#include "platform/ui/Text.h"
 #include "scene/GameBoot.h"
 #include "scene/StateDump.h"
 
@@ -39,6 +47,7 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kCanvas = "#canvas";
+constexpr double kRetryMs = 2000.0;  // how often a failing save is tried again
 
 // The running game. It lives as long as the page: the browser never returns from main's
 // frame loop, so nothing here is torn down.
@@ -46,7 +55,9 @@ struct WebGame {
   std::unique_ptr<engine::Scene> scene;
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
+  engine::BrowserStore* store = nullptr;  // owned by the scene's boot
   double lastMs = 0.0;
+  double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
 };
@@ -98,6 +109,10 @@ void Frame() {
   if (dt > 0.1) dt = 0.1;  // a tab in the background, a stall: clamped
   if (dt < 0.0) dt = 0.0;
   game.scene->Step(static_cast<float>(dt));
+  if (game.store->SaveFailing() && now - game.lastRetryMs >= kRetryMs) {
+    game.lastRetryMs = now;
+    game.store->Flush();
+  }
   if (++game.frames == 1) TellPage("gameReady", "");
 }
 
@@ -149,6 +164,23 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_state() {
   return Reply(toyswap::DumpState(*gGame->scene));
 }
 
+// Writes what is pending (the tab goes out of sight or away). "true" when all is written.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_flush() {
+  if (!gGame) return "";
+  return Reply(nlohmann::json(gGame->store->Flush()));
+}
+
+// Another tab plays now: writes what is pending, stops the frames and from then on saves
+// nothing. Answers the text the page's item holds now (the other tab waits until its
+// storage shows it), or "" when this run wrote nothing or could not write.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_hand_over() {
+  if (!gGame) return "";
+  emscripten_pause_main_loop();
+  const std::optional<std::string> document = gGame->store->HandOver();
+  gGame->reply = document.value_or(std::string());
+  return gGame->reply.c_str();
+}
+
 // One object, as the headless driver's `inspect` prints it.
 EMSCRIPTEN_KEEPALIVE const char* toyswap_inspect(const char* path) {
   if (!gGame || !path) return "";
@@ -167,6 +199,20 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
     return Reply(ToCss({static_cast<float>(x), static_cast<float>(y)}));
   }
   return Reply(TouchPoint(gGame->scene->Find(target)));
+}
+
+// The first object on screen (active) whose text contains `text`, as {"name":..}; "" when
+// none shows it.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_shown_text(const char* text) {
+  if (!gGame || !text) return "";
+  const std::string_view wanted(text);
+  const engine::GameObject* found = nullptr;
+  gGame->scene->ForEachObject([&](const engine::GameObject* o) {
+    if (found || !o->ActiveInHierarchy()) return;
+    const auto* shown = o->GetComponent<engine::Text>();
+    if (shown && shown->GetText().find(wanted) != std::string::npos) found = o;
+  });
+  return found ? Reply(nlohmann::json{{"name", found->Name()}}) : "";
 }
 
 // An object's children in order, as [{"name":..,"at":{"x":..,"y":..,"reaches":..} or
@@ -204,7 +250,9 @@ int main() {
   boot.backend = toyswap::BootOptions::Backend::Window;
   boot.contentDir = kContentDir;
   boot.seed = SeedFromAddress();
-  boot.store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  auto store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  engine::BrowserStore* storeInGame = store.get();
+  boot.store = std::move(store);
   boot.renderer = std::move(renderer);
   boot.audio = std::make_unique<engine::SdlAudioBackend>();
   boot.opener = std::make_unique<engine::BrowserAddressOpener>(StoreScheme());
@@ -217,6 +265,7 @@ int main() {
   gGame = new WebGame();
   gGame->scene = std::move(booted.scene);
   gGame->window = window;
+  gGame->store = storeInGame;
   engine::Scene& scene = *gGame->scene;
   gGame->feed = std::make_unique<engine::SdlInputFeed>(
       scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
