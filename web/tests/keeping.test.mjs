@@ -56,9 +56,11 @@ const card = (page) => page.locator('#elsewhere');
 async function open(context, { init } = {}) {
   const page = await context.newPage();
   const errors = watchErrors(page);
+  const log = [];  // the page's console, from the start
+  page.on('console', (m) => log.push(m.text()));
   if (init) await page.addInitScript(init);
   await page.goto(`${server.url}?seed=1`);
-  return { page, errors };
+  return { page, errors, log };
 }
 
 async function consent(page) {
@@ -138,10 +140,9 @@ test('two tabs on one profile: one plays, the other takes over without losing a 
   }));
 
 test('a storage that throws: the game says so, runs on and saves once it can again',
-  { skip: skip || (!hasNotice && 'the game has no notice of a failing save in this tree'), timeout: 180000 },
-  () => withPhone(async (context) => {
+  { skip, timeout: 180000 }, () => withPhone(async (context) => {
     // Writes throw as a full storage does, until the test lets them through.
-    const { page } = await open(context, {
+    const { page, log } = await open(context, {
       init: () => {
         const write = Storage.prototype.setItem;
         window.storageFull = true;
@@ -152,7 +153,9 @@ test('a storage that throws: the game says so, runs on and saves once it can aga
       },
     });
     await consent(page);
-    await waitForNotice(page);
+    // The player sees the notice; a tree without it still has the store say so.
+    if (hasNotice) await waitForNotice(page);
+    assert.ok(log.some((line) => line.includes('could not flush')), 'the failure is reported');
     await shot(page, 'storage-full.png');
     const s = await buy(page, 'PopTab', 'Popit2');
     assert.equal(s.coins, 100, 'the game runs on');
@@ -172,7 +175,7 @@ test('a storage that cannot be read: the game runs without saving over the playe
     const setup = await context.newPage();
     await setup.goto(`${server.url}page.css`);
     await setup.evaluate((text) => localStorage.setItem('toyswap.store', text), saved);
-    const { page } = await open(context, {
+    const { page, log } = await open(context, {
       init: () => {
         Storage.prototype.getItem = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
       },
@@ -180,6 +183,7 @@ test('a storage that cannot be read: the game runs without saving over the playe
     // An empty game, which saves nothing, and says so.
     await consent(page);
     if (hasNotice) await waitForNotice(page);
+    assert.ok(log.some((line) => line.includes('runs without saving')), 'the game says so');
     await buy(page, 'PopTab', 'Popit2');
     assert.equal(await setup.evaluate(() => localStorage.getItem('toyswap.store')), saved,
       "the player's item is as it was");
