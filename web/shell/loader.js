@@ -189,7 +189,11 @@
     playHere.addEventListener('click', function () {
       if (left) {
         // The profile changed in the other tab: this tab starts again and asks for it.
-        sessionStorage.setItem('toyswap.ask', '1');
+        try {
+          sessionStorage.setItem('toyswap.ask', '1');
+        } catch (e) {
+          // no session storage: the reloaded tab shows its card, and asks from there
+        }
         location.reload();
       } else {
         ask();

@@ -128,8 +128,10 @@ std::string BrowserStore::Document() const {
 }
 
 bool BrowserStore::Flush() {
+  // A run that saves nothing never has its changes durable, pending or not.
+  if (readOnly_) return false;
   if (values_.Pending().empty()) return true;
-  if (readOnly_ || handedOver_) return false;
+  if (handedOver_) return false;
   if (storage_->Write(itemName_, Document())) {
     values_.ClearPending();
     wrote_ = true;

@@ -47,6 +47,7 @@ class BrowserStore final : public detail::ValuesStore {
 
   // False when the storage refused the write; the changes stay pending and the next flush
   // tries again. The first failure of a run of failures is logged, and so is the recovery.
+  // Always false in a run that saves nothing, as SaveFailing is true all along.
   bool Flush() override;
   // True while the last write was refused, and for a whole run that saves nothing.
   bool SaveFailing() const override { return failing_ || readOnly_; }

@@ -227,6 +227,7 @@ TEST_F(BrowserStoreTest, AnItemItCannotReadOrKeepAsideIsNeverWritten) {
     ScopedLogCapture log;
     auto store = Open();
     EXPECT_TRUE(store->SaveFailing()) << c.what;
+    EXPECT_FALSE(store->Flush()) << c.what << ": nothing saved, not even with nothing pending";
     EXPECT_EQ(log.Count("runs without saving"), 1) << c.what;
     items_.unreadable = items_.refuse = false;
     store->SetInt("Coins", 200);
