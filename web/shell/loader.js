@@ -11,8 +11,9 @@
 // stops playing and saving, shows the card itself and names the text it left in the page's
 // storage; the asking tab waits until its own view of the storage shows that text, says
 // so, and only then does the playing tab let go of the lock, so the profile the new tab
-// reads holds every change the old one made. A tab that closes lets go by itself (the game
-// writes what is pending as a tab goes out of sight or away). A page without the lock API
+// reads holds every change the old one made. The game writes what is pending as the tab goes
+// out of sight; a tab that goes away hands over to whichever tab waits, and its lock goes
+// with it. A page without the lock API
 // (an address that is not secure) plays as before, and says so in the console.
 (function () {
   'use strict';
@@ -219,7 +220,16 @@
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') flush();
     });
-    window.addEventListener('pagehide', flush);
+    // A tab that goes for good hands over as for a request: a tab waiting for the lock then
+    // also waits until its storage shows what this one wrote last.
+    window.addEventListener('pagehide', function (event) {
+      if (event.persisted || !mayStart || left || window.toyswapReadyAt === undefined) {
+        flush();
+        return;
+      }
+      left = true;
+      channel.postMessage({ type: 'handing', from: tab, to: null, text: game('toyswap_hand_over') });
+    });
   } else {
     console.log('toyswap: this page cannot keep a second tab from playing (no lock API here)');
     mayStart = true;
