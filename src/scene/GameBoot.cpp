@@ -61,6 +61,10 @@ BootResult BootGame(BootOptions o) {
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
   std::unique_ptr<engine::FolderLock> folderLock;
   if (!store) {
+#ifdef __EMSCRIPTEN__
+    // The page's storage is the browser's only store; the web program hands it over.
+    return Fail("no store: the page hands the game the one in its storage");
+#else
     const std::filesystem::path dir = engine::ResolveDataDir(o.dataDir, o.environment);
     if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
     if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
@@ -83,6 +87,7 @@ BootResult BootGame(BootOptions o) {
     });
     store = std::move(background);
     result.dataDir = dir;
+#endif
   }
 
   const CatalogueLoad catalogue =

@@ -17,6 +17,11 @@
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
 // canvas to touch an object); the game tells the page of its first frame (gameReady) or
 // why it cannot start (gameFailed).
+//
+// One tab plays at a time (the page's loader sees to it): the page asks the game to write
+// what is pending when the tab goes out of sight or away (toyswap_flush), and to hand the
+// profile to another tab (toyswap_hand_over), after which this tab neither plays nor saves.
+// While a save fails the game tries again every few seconds, not only at the next change.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -25,7 +30,9 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -40,6 +47,7 @@
 #include "platform/system/BrowserAddressOpener.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/ScreenHitCenter.h"
+#include "platform/ui/Text.h"
 #include "scene/GameBoot.h"
 #include "scene/StateDump.h"
 
@@ -47,6 +55,7 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kCanvas = "#canvas";
+constexpr double kRetryMs = 2000.0;  // how often a failing save is tried again
 
 // The running game. It lives as long as the page: the browser never returns from main's
 // frame loop, so nothing here is torn down.
@@ -55,6 +64,8 @@ struct WebGame {
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
   std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
+  engine::BrowserStore* store = nullptr;  // owned by the scene's boot
+  double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
 };
@@ -96,6 +107,12 @@ void Frame() {
     game.feed->Handle(ev);
   game.feed->SyncTextInput();
   if (!game.life->Frame()) return;
+  // While saves fail, the store is asked again now and then even with nothing new.
+  const double now = emscripten_get_now();
+  if (game.store->SaveFailing() && now - game.lastRetryMs >= kRetryMs) {
+    game.lastRetryMs = now;
+    game.store->Flush();
+  }
   if (++game.frames == 1) TellPage("gameReady", "");
 }
 
@@ -169,6 +186,23 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_state() {
   return Reply(toyswap::DumpState(*gGame->scene));
 }
 
+// Writes what is pending (the tab goes out of sight or away). "true" when all is written.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_flush() {
+  if (!gGame) return "";
+  return Reply(nlohmann::json(gGame->store->Flush()));
+}
+
+// Another tab plays now: writes what is pending, stops the frames and from then on saves
+// nothing. Answers the text the page's item holds now (the other tab waits until its
+// storage shows it), or "" when this run wrote nothing or could not write.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_hand_over() {
+  if (!gGame) return "";
+  emscripten_pause_main_loop();
+  const std::optional<std::string> document = gGame->store->HandOver();
+  gGame->reply = document.value_or(std::string());
+  return gGame->reply.c_str();
+}
+
 // One object, as the headless driver's `inspect` prints it.
 EMSCRIPTEN_KEEPALIVE const char* toyswap_inspect(const char* path) {
   if (!gGame || !path) return "";
@@ -211,6 +245,20 @@ EMSCRIPTEN_KEEPALIVE void toyswap_page_hidden(int hidden) {
   gGame->life->Apply(hidden ? engine::WindowChange::Hidden : engine::WindowChange::Shown);
 }
 
+// The first object on screen (active) whose text contains `text`, as {"name":..}; "" when
+// none shows it.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_shown_text(const char* text) {
+  if (!gGame || !text) return "";
+  const std::string_view wanted(text);
+  const engine::GameObject* found = nullptr;
+  gGame->scene->ForEachObject([&](const engine::GameObject* o) {
+    if (found || !o->ActiveInHierarchy()) return;
+    const auto* shown = o->GetComponent<engine::Text>();
+    if (shown && shown->GetText().find(wanted) != std::string::npos) found = o;
+  });
+  return found ? Reply(nlohmann::json{{"name", found->Name()}}) : "";
+}
+
 // An object's children in order, as [{"name":..,"at":{"x":..,"y":..,"reaches":..} or
 // null}, ...].
 EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
@@ -246,7 +294,9 @@ int main() {
   boot.backend = toyswap::BootOptions::Backend::Window;
   boot.contentDir = kContentDir;
   boot.seed = SeedFromAddress();
-  boot.store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  auto store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  engine::BrowserStore* storeInGame = store.get();
+  boot.store = std::move(store);
   boot.renderer = std::move(renderer);
   boot.audio = std::make_unique<engine::SdlAudioBackend>();
   boot.opener = std::make_unique<engine::BrowserAddressOpener>();
@@ -259,6 +309,7 @@ int main() {
   gGame = new WebGame();
   gGame->scene = std::move(booted.scene);
   gGame->window = window;
+  gGame->store = storeInGame;
   engine::Scene& scene = *gGame->scene;
   gGame->feed = std::make_unique<engine::SdlInputFeed>(
       scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
