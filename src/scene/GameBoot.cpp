@@ -73,11 +73,19 @@ BootResult BootGame(BootOptions o) {
     // before it reads anything (also when both are first starts on an empty folder).
     folderLock = engine::FolderLock::Take(dir, &why);
     if (!folderLock) return Fail(why);
-    auto sqlite = engine::SqliteStore::Open((dir / "store.sqlite3").string(), &why);
+    const std::string file = (dir / "store.sqlite3").string();
+    auto sqlite = engine::SqliteStore::Open(file, &why);
+    // A disk that filled up since the last run: the room kept for saves lets the store
+    // open and play on (and is made again at a later start with room).
+    const bool roomGiven = !sqlite && engine::GiveBackRoomForSaves(dir);
+    if (roomGiven) {
+      engine::Log::Warning("store: " + why + "; the room kept for saves is given back to it");
+      sqlite = engine::SqliteStore::Open(file, &why);
+    }
     if (!sqlite) return Fail(why);
     // Written on a thread of its own: no frame waits on the disk or a lock. A save that
     // finds the disk full gets the room the kept rasters take and the room kept for it.
-    engine::KeepRoomForSaves(dir);
+    if (!roomGiven) engine::KeepRoomForSaves(dir);
     auto background = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
     background->WhenDiskFull([dir, rasters = RasterCacheFolder(dir).string()] {
       engine::Log::Warning("store: the disk is full; the pictures kept in " + rasters +

@@ -362,6 +362,32 @@ TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
   next.CloseInput();
   EXPECT_EQ(next.Wait(), 0) << next.Errors();
   EXPECT_EQ(fs::file_size(room), engine::kRoomBytes) << "the room is kept again";
+
+  // The disk fills up between two runs: the next start plays on the room kept for it.
+  disk.Fill();
+  GameProcess onFull;
+  ASSERT_TRUE(onFull.Start({args}, &why)) << why;
+  for (const char* line :
+       {"tap TradeModeButton", "wait 1.5", "drag ScorllerContent/Popit0 to TradeTable over 0.4",
+        "wait 0.5", "dump"})
+    onFull.Send(line);
+  const auto dropped = onFull.ReadLine();
+  ASSERT_TRUE(dropped) << onFull.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*dropped)["owned"]["Popit0"], 1);
+  onFull.CloseInput();
+  EXPECT_EQ(onFull.Wait(), 0) << onFull.Errors();
+  EXPECT_EQ(onFull.Errors().find("lost"), std::string::npos) << onFull.Errors();
+  EXPECT_NE(onFull.Errors().find("the room kept for saves is given back"), std::string::npos)
+      << onFull.Errors();
+  disk.FreeUp();
+  GameProcess last;
+  ASSERT_TRUE(last.Start({args}, &why)) << why;
+  last.Send("dump");
+  const auto settled = last.ReadLine();
+  ASSERT_TRUE(settled) << last.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*settled)["owned"]["Popit0"], 2) << "the table's toy is back";
+  last.CloseInput();
+  EXPECT_EQ(last.Wait(), 0) << last.Errors();
 }
 
 }  // namespace

@@ -90,7 +90,11 @@ std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path)
   if (::unlink(probe.c_str()) != 0) {
     return DataDirError{path, "a file made in it cannot be removed (" + ErrorText(errno) + ")"};
   }
-  if (!wrote) return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
+  // A full disk is no folder the game may not write to: the store makes its room (see
+  // KeepRoomForSaves), or says itself that it cannot open.
+  if (!wrote && writeError != ENOSPC) {
+    return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
+  }
   return std::nullopt;
 }
 
@@ -120,9 +124,9 @@ void KeepRoomForSaves(const std::filesystem::path& folder) {
   if (!whole) std::filesystem::remove(file, ec);  // no room to keep: the disk's again
 }
 
-void GiveBackRoomForSaves(const std::filesystem::path& folder) {
+bool GiveBackRoomForSaves(const std::filesystem::path& folder) {
   std::error_code ec;
-  std::filesystem::remove(RoomFile(folder), ec);
+  return std::filesystem::remove(RoomFile(folder), ec);
 }
 
 std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder,

@@ -30,7 +30,8 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
                                      const EnvironmentLookup& lookup = {});
 
 // Makes the folder (and its missing parents) with mode 0700 and checks that a file can be
-// created and removed in it. Folders that already exist keep their mode.
+// created, written and removed in it (a full disk passes: that is the store's to meet).
+// Folders that already exist keep their mode.
 std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path);
 
 // One copy of the game at a time on a data folder: an advisory lock (flock) on the file
@@ -42,7 +43,8 @@ std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path)
 // fit. Neither call fails loudly: a disk without the room simply goes without.
 inline constexpr std::uintmax_t kRoomBytes = 1u << 20;
 void KeepRoomForSaves(const std::filesystem::path& folder);
-void GiveBackRoomForSaves(const std::filesystem::path& folder);
+// True when there was room kept to give back.
+bool GiveBackRoomForSaves(const std::filesystem::path& folder);
 
 class FolderLock {
  public:
