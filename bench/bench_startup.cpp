@@ -68,7 +68,7 @@ void ProcessToMenuFrame(benchmark::State& state, bool firstStart) {
       std::filesystem::remove_all(folder.Path() + "/cache", ec);
     }
     const bench::ChildRun run = bench::RunChild(
-        {TOYSWAP_PROGRAM, "--headless", "--data-dir", folder.Path(), "--script", "-"},
+        {TOYSWAP_PROGRAM, "--headless", "--render", "--data-dir", folder.Path(), "--script", "-"},
         "inspect MainMenuCanvas\n", /*keepInputOpen=*/true);
     if (!run.ok || run.output.find("\"active\":true") == std::string::npos) {
       state.SkipWithError("the main menu was not shown on the first frame");

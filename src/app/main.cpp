@@ -3,7 +3,11 @@
 //
 //   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
-//           [--screen WIDTHxHEIGHT]
+//           [--screen WIDTHxHEIGHT] [--render]
+//
+// Headless, the software renderer draws only when a script's `shot` asks for a picture
+// (scripted play runs far faster than real time); --render draws every frame, as a window
+// does.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +20,7 @@
 #include "app/WindowApp.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -36,15 +41,17 @@ struct Options {
   // headless: the run's sound, mixed in game time, played through SDL's audio device when
   // the run ends (SDL_AUDIODRIVER=disk records it), instead of the silent recording sink
   bool audioDevice = false;
+  bool render = false;  // headless: draw every frame, not only for a `shot`
 };
 
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr,
-               "toyswap: %s\n"
-               "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--audio-device]] "
-               "[--data-dir DIR] "
-               "[--seed N] [--set key=value]...\n",
-               why.c_str());
+  std::fprintf(
+      stderr,
+      "toyswap: %s\n"
+      "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--render] [--audio-device]] "
+      "[--data-dir DIR] "
+      "[--seed N] [--set key=value]...\n",
+      why.c_str());
   std::exit(2);
 }
 
@@ -69,6 +76,8 @@ Options Parse(int argc, char** argv) {
     };
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--render") {
+      o.render = true;
     } else if (a == "--audio-device") {
       o.audioDevice = true;
     } else if (a == "--data-dir") {
@@ -95,6 +104,7 @@ Options Parse(int argc, char** argv) {
   }
   if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
   if (o.audioDevice && !o.headless) Usage("--audio-device needs --headless");
+  if (o.render && !o.headless) Usage("--render needs --headless");
   return o;
 }
 
@@ -122,6 +132,8 @@ int RunHeadless(const Options& o) {
     std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return booted.exitCode;
   }
+  if (auto* render = booted.scene->Find<engine::RenderSystem>())
+    render->SetDrawEveryFrame(o.render);
   toyswap::ScriptRunner runner(*booted.scene, std::cout);
   runner.Frames(1);  // the start step and the first frame, as a window would show it
   if (o.script.empty()) return 0;
