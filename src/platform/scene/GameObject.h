@@ -50,11 +50,24 @@ class GameObject final : public SceneEntity {
   Vec3 LocalPosition() const { return localPosition_; }
   Vec3 LocalEuler() const { return localEuler_; }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) TransformChanged();
+  }
+  void SetLocalEuler(Vec3 degrees) {
+    const bool same = degrees == localEuler_;
+    localEuler_ = degrees;
+    if (!same) TransformChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    const bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) TransformChanged();
+  }
 
-  // World transform, derived from the parents at every call.
+  // World transform, derived from the parents. Both matrices are kept and made again only
+  // after the object's own transform, or one above it, or its parent changed.
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
   Vec3 Position() const;
@@ -83,7 +96,7 @@ class GameObject final : public SceneEntity {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -101,7 +114,7 @@ class GameObject final : public SceneEntity {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     for (GameObject* ch : children_)
       ch->GetComponentsInChildren(out, includeInactive);
@@ -113,6 +126,10 @@ class GameObject final : public SceneEntity {
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
+  // Marks the cached matrices of this object and everything below it as stale. A stale
+  // object's descendants are all stale too, so the walk stops at one already marked.
+  void TransformChanged();
+  void WorldChanged();
 
   Scene* scene_;
   std::string name_;
@@ -124,6 +141,10 @@ class GameObject final : public SceneEntity {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+  mutable Affine local_{};
+  mutable Affine world_{};
+  mutable bool localStale_ = true;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

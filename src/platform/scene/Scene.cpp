@@ -157,6 +157,7 @@ void Scene::Destroy(GameObject* object) {
   }
   DetachFromParent(object);
   object->parent_ = nullptr;
+  object->WorldChanged();
   ++pendingFrees_;
 }
 
