@@ -34,6 +34,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(this);
   WorldChanged();
+  scene_->LayoutChanged();
   if (keepWorld) {
     // Keep the world placement: position exactly, and rotation and scale as far as they
     // can be expressed in the new parent's axes (exact for 2D rotations and axis scales).
@@ -146,6 +147,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
   raw->typeId_ = component_type::IdOf(typeid(*raw));
+  scene_->LayoutChanged();
   components_.push_back(std::move(component));
   scene_->ComponentAdded(raw);
 }
