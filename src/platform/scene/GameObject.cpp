@@ -92,6 +92,7 @@ void GameObject::TransformChanged() {
 void GameObject::WorldChanged() {
   if (worldStale_) return;
   worldStale_ = true;
+  inverseStale_ = true;
   for (GameObject* c : children_)
     c->WorldChanged();
 }
@@ -112,13 +113,21 @@ Affine GameObject::WorldMatrix() const {
   return world_;
 }
 
+Affine GameObject::InverseWorldMatrix() const {
+  if (worldStale_ || inverseStale_) {
+    inverseWorld_ = WorldMatrix().Inverse();
+    inverseStale_ = false;
+  }
+  return inverseWorld_;
+}
+
 Vec3 GameObject::Position() const {
   if (!parent_) return localPosition_;
   return parent_->WorldMatrix().Apply(localPosition_);
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  SetLocalPosition(parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world);
+  SetLocalPosition(parent_ ? parent_->InverseWorldMatrix().Apply(world) : world);
 }
 
 Vec3 GameObject::LossyScale() const {

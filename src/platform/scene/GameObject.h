@@ -70,6 +70,7 @@ class GameObject final : public SceneEntity {
   // after the object's own transform, or one above it, or its parent changed.
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
+  Affine InverseWorldMatrix() const;
   Vec3 Position() const;
   // Sets the world position: the local position becomes whatever puts the object there
   // under its parent's current transform.
@@ -79,7 +80,7 @@ class GameObject final : public SceneEntity {
   // The sum of the z rotations up the hierarchy: the world rotation in the 2D plane.
   float WorldRotationZ() const;
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return InverseWorldMatrix().Apply(world); }
 
   // Components. AddComponent hands the component its hooks according to the scene's build
   // state: during a build (a scene being authored, a template being instantiated) they run
@@ -145,6 +146,8 @@ class GameObject final : public SceneEntity {
   mutable Affine world_{};
   mutable bool localStale_ = true;
   mutable bool worldStale_ = true;
+  mutable Affine inverseWorld_{};
+  mutable bool inverseStale_ = true;
 };
 
 }  // namespace engine

@@ -318,9 +318,14 @@ TEST(Transform, CachedWorldFollowsEveryChangeAbove) {
   ExpectNear(d->Position(), {11, 0, 0});
   b->SetLocalEuler({0, 0, 90});  // the middle turns; c was never asked
   ExpectNear(d->Position(), {10, 1, 0});
+  ExpectNear(d->InverseTransformPoint({10, 1, 0}), {0, 0, 0});
   ExpectNear(c->Position(), {10, 0, 0});
-  c->SetLocalScale({3, 3, 1});
+  c->SetLocalScale({3, 3, 1});  // the inverse cached just above must not answer now
   ExpectNear(d->Position(), {10, 3, 0});
+  ExpectNear(d->InverseTransformPoint({10, 3, 0}), {0, 0, 0});
+  d->SetPosition({10, 6, 0});  // placed through c's inverse
+  ExpectNear(d->LocalPosition(), {2, 0, 0});
+  d->SetLocalPosition({1, 0, 0});
   b->SetLocalEuler({0, 0, 0});  // only the cached ancestor changes back: c is clean
   ExpectNear(d->Position(), {13, 0, 0});
 
