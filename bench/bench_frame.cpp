@@ -2,32 +2,44 @@
 // destruction; nothing drawn), frame by frame over 10 s of busy play, and the heap
 // allocations of idle frames.
 //
-//   BM_TradeFrame   the trade screen with 40 toys on each side, played in 3 s rounds: the
-//                   player touches Accept (both hands press, the piles swap, the win panel
-//                   opens and every bot toy is credited, one save each), the shelf refills
-//                   twice a round, the slider moves every 0.3 s, and a new bot toy flies in
+//   BM_TradeFrame/10,40,160   the trade screen with that many toys on each side, played in
+//                   3 s rounds: the player touches Accept (both hands press, the piles
+//                   swap, the win panel opens and every bot toy is credited), the shelf
+//                   refills twice a round, the slider moves every 0.3 s, and a new bot toy
+//                   flies in; `win_wall_us` is the worst wall time of a frame in which the
+//                   win panel opened
 //   BM_PopFrame     the pop screen: the finger slides across the board row after row,
 //                   popping bubbles; each cleared board turns over and fills again
 //   BM_IdleFrame/0..2   the main menu, the trade screen and the pop screen, shown and left
-//                   idle (the buttons' idle loops running): heap allocations per frame
+//                   idle (the buttons' idle loops running) with a mouse resting over the
+//                   middle of the screen: the frame's cost and heap allocations per frame
 //
 //   taskset -c 3 build/<dir>/bench/bench_frame
 //
 // Every frame is timed on its own: `median_us` and `worst_us` are the median and the worst
 // of the 600 frames of a repetition in thread CPU time, which time spent waiting for the
 // core (another process on it) does not inflate; `wall_median_us` and `wall_worst_us` are
-// the same in wall time. The profile is saved to a memory store.
+// the same in wall time. The game runs on the real SQLite store in a fresh folder under
+// $TOYSWAP_BENCH_DIR (default /tmp), so a frame that saves pays for the disk as a player's
+// does; the wall-time figures show it.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/SqliteStore.h"
 #include "support/CountingNew.h"
 #include "support/Game.h"
+#include "support/TempDir.h"
 #include "support/TradeRounds.h"
 
 namespace {
@@ -40,27 +52,66 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The game on a SQLite store in a fresh folder, the consent given, as a returning player has
+// it.
+struct StoredGame {
+  bench::TempDir dir;
+  std::unique_ptr<bench::Game> game;
+
+  StoredGame() {
+    std::string why;
+    auto store = engine::SqliteStore::Open(dir.Path() + "/store.sqlite3", &why);
+    if (!store) {
+      std::fprintf(stderr, "bench: no store in %s: %s\n", dir.Path().c_str(), why.c_str());
+      std::exit(2);
+    }
+    store->SetInt("userAgreedGDPR", 1);
+    store->SetInt("tutorial", 1);
+    store->Flush();
+    bench::GameOptions options;
+    options.store = std::move(store);
+    game = std::make_unique<bench::Game>(std::move(options));
+  }
+};
+
 // Times frames one by one; `before(frame)` plays the script's part for that frame first,
 // untimed unless it is part of the game's own frame.
 struct FrameRun {
   bench::FrameTimes cpu, wall;
   long long allocations = 0;
+  // Optional: a frame after which `marks` turns true is also kept apart (the win's).
+  std::function<bool()> marks;
+  double markedWall = 0.0, markedCpu = 0.0;
+  double unmarkedWorstCpu = 0.0, unmarkedWorstWall = 0.0;
+  int markedFrames = 0;
 
   template <class Script>
   void Play(bench::Game& game, int frames, Script&& before) {
     cpu.Reserve(static_cast<std::size_t>(frames));
     wall.Reserve(static_cast<std::size_t>(frames));
+    bool wasMarked = marks && marks();
     for (int f = 0; f < frames; ++f) {
       before(f);
+      if (marks) wasMarked = marks();
       const long long allocs = bench::Allocations();
       const auto start = bench::Clock::now();
       const double cpuStart = ThreadCpuSeconds();
       bench::WatchAllocations(true);
       game.Step();
       bench::WatchAllocations(false);
-      cpu.Add(ThreadCpuSeconds() - cpuStart);
-      wall.Add(bench::SecondsSince(start));
+      const double frameCpu = ThreadCpuSeconds() - cpuStart;
+      const double frameWall = bench::SecondsSince(start);
+      cpu.Add(frameCpu);
+      wall.Add(frameWall);
       allocations += bench::Allocations() - allocs;
+      if (marks && !wasMarked && marks()) {
+        markedWall = std::max(markedWall, frameWall);
+        markedCpu = std::max(markedCpu, frameCpu);
+        ++markedFrames;
+      } else {
+        unmarkedWorstCpu = std::max(unmarkedWorstCpu, frameCpu);
+        unmarkedWorstWall = std::max(unmarkedWorstWall, frameWall);
+      }
     }
   }
 
@@ -74,6 +125,14 @@ struct FrameRun {
     state.counters["wall_worst_us"] = wall.Worst() * 1e6;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(cpu.Count());
+    if (marks) {
+      state.counters["win_wall_us"] = markedWall * 1e6;
+      state.counters["win_cpu_us"] = markedCpu * 1e6;
+      state.counters["wins"] = markedFrames;
+      // The worst of the other frames, which no save is in.
+      state.counters["worst_other_us"] = unmarkedWorstCpu * 1e6;
+      state.counters["wall_worst_other_us"] = unmarkedWorstWall * 1e6;
+    }
   }
 };
 
@@ -81,9 +140,10 @@ struct FrameRun {
 
 void BM_TradeFrame(benchmark::State& state) {
   bench::QuietLog quiet;
-  bench::Game game;
+  StoredGame stored;
+  bench::Game& game = *stored.game;
   game.Frames(2);
-  bench::TradeRounds rounds(game);
+  bench::TradeRounds rounds(game, static_cast<int>(state.range(0)));
   std::string why;
   if (!rounds.Setup(&why)) {
     state.SkipWithError(why.c_str());
@@ -95,6 +155,7 @@ void BM_TradeFrame(benchmark::State& state) {
   int swaps = 0, hands = 0;
   for (auto _ : state) {
     FrameRun run;
+    run.marks = [&] { return rounds.WinShown(); };
     run.Play(game, kRunFrames, [&](int f) {
       rounds.Before(f);
       if (f % 180 == 100 && rounds.Table()->IsTradePlaying()) ++swaps;
@@ -113,6 +174,9 @@ void BM_TradeFrame(benchmark::State& state) {
       benchmark::Counter(swaps, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TradeFrame)
+    ->Arg(10)
+    ->Arg(40)
+    ->Arg(160)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
@@ -123,7 +187,8 @@ BENCHMARK(BM_TradeFrame)
 
 void BM_PopFrame(benchmark::State& state) {
   bench::QuietLog quiet;
-  bench::Game game;
+  StoredGame stored;
+  bench::Game& game = *stored.game;
   game.Frames(2);
   game.Tap("PopModeButton");
   game.Wait(2.0);
@@ -158,7 +223,8 @@ BENCHMARK(BM_PopFrame)
 
 void BM_IdleFrame(benchmark::State& state) {
   bench::QuietLog quiet;
-  bench::Game game;
+  StoredGame stored;
+  bench::Game& game = *stored.game;
   game.Frames(2);
   const char* const screens[] = {"MainMenuCanvas", "GameCanvas", "PopCanvas"};
   const int screen = static_cast<int>(state.range(0));
@@ -170,6 +236,10 @@ void BM_IdleFrame(benchmark::State& state) {
     state.SkipWithError("the screen did not open");
     return;
   }
+  // A mouse comes to rest over the middle of the screen (a window's pointer that hovers
+  // without pressing): every frame asks what is under it.
+  game.Pointer().Move({540.0f, 960.0f});
+  game.Frames(30);
   for (auto _ : state) {
     FrameRun run;
     run.Play(game, kRunFrames, [](int) {});

@@ -6,8 +6,12 @@
 //   BM_ProfileSaveWithoutFlush   one save, the flush left out (the store keeps the change
 //                                pending); the part the main thread always pays
 //   BM_ProfileSaveWithFlush      one save with its flush (synchronous=FULL: waits for the
-//                                disk; wall time)
-//   BM_PurchaseSaves             a purchase, which saves twice (the coins, then the count)
+//                                disk; wall time, and the CPU time, which is the JSON, the
+//                                encryption and SQLite's own work without the disk's wait)
+//   BM_PurchaseSaves             two saves of two different texts (a count, then the coins),
+//                                as a purchase that saves each change on its own
+//   BM_BuyItem                   the game's purchase as it is (its second save writes the
+//                                text the first one wrote)
 //   BM_ReturnPileOf20            a lost trade handing 20 of the player's toys back, one
 //                                save per toy
 //   BM_ProfileJson / BM_ProfileEncrypt   the save's first two steps on their own
@@ -177,6 +181,27 @@ void BM_PurchaseSaves(benchmark::State& state) {
   SavingGame g;
   if (!Ready(state, g)) return;
   toyswap::PriceManager& prices = *g.Prices();
+  const std::string id = OwnedItem(prices);
+  prices.AddCoins(1000);
+  bool given = false;
+  const int before = g.store->FlushCount;
+  for (auto _ : state) {
+    ChangeOneCount(prices, id, given);
+    prices.AddCoins(given ? -1 : 1);
+  }
+  state.counters["flushes_per_purchase"] =
+      static_cast<double>(g.store->FlushCount - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PurchaseSaves)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_BuyItem(benchmark::State& state) {
+  SavingGame g;
+  if (!Ready(state, g)) return;
+  toyswap::PriceManager& prices = *g.Prices();
   const toyswap::TradableScriptable* cheapest = nullptr;
   for (const toyswap::TradableScriptable& t : prices.Toys) {
     if (t.Price > 0 && (!cheapest || t.Price < cheapest->Price)) cheapest = &t;
@@ -198,7 +223,7 @@ void BM_PurchaseSaves(benchmark::State& state) {
   state.counters["flushes_per_purchase"] =
       static_cast<double>(g.store->FlushCount - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PurchaseSaves)
+BENCHMARK(BM_BuyItem)
     ->UseRealTime()
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true)

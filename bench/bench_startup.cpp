@@ -35,13 +35,15 @@
 
 namespace {
 
-// A data folder in which the consent has been given, as a returning player has it.
+// A data folder in which the consent has been given, as a returning player has it: the
+// first run draws its frames (--render), as a player's window does, so the raster cache
+// holds what the menu needs.
 class ReturningPlayerFolder {
  public:
   ReturningPlayerFolder() {
-    const bench::ChildRun first =
-        bench::RunChild({TOYSWAP_PROGRAM, "--headless", "--data-dir", dir_.Path(), "--script", "-"},
-                        "tap AcceptButton\nwait 1\n");
+    const bench::ChildRun first = bench::RunChild(
+        {TOYSWAP_PROGRAM, "--headless", "--render", "--data-dir", dir_.Path(), "--script", "-"},
+        "tap AcceptButton\nwait 1\n");
     ok_ = first.ok;
   }
   bool Ok() const { return ok_ && !dir_.Path().empty(); }
@@ -68,7 +70,7 @@ void ProcessToMenuFrame(benchmark::State& state, bool firstStart) {
       std::filesystem::remove_all(folder.Path() + "/cache", ec);
     }
     const bench::ChildRun run = bench::RunChild(
-        {TOYSWAP_PROGRAM, "--headless", "--data-dir", folder.Path(), "--script", "-"},
+        {TOYSWAP_PROGRAM, "--headless", "--render", "--data-dir", folder.Path(), "--script", "-"},
         "inspect MainMenuCanvas\n", /*keepInputOpen=*/true);
     if (!run.ok || run.output.find("\"active\":true") == std::string::npos) {
       state.SkipWithError("the main menu was not shown on the first frame");

@@ -78,6 +78,34 @@ void BM_PositionTweens(benchmark::State& state) {
   MeasureFrames(state, kTweens, [&] { tweens.Update(kFrame); });
 }
 
+// The same at the depth of a toy on the table (its object under three others: the board,
+// the pile, its holder), a hundred to a holder: each frame reads and writes world
+// positions through the parents' transforms.
+void BM_PositionTweensDepth4(benchmark::State& state) {
+  Scene scene;
+  TweenEngine& tweens = scene.Get<TweenEngine>();
+  std::vector<GameObject*> objects;
+  objects.reserve(kTweens);
+  for (int chain = 0; objects.size() < static_cast<std::size_t>(kTweens); ++chain) {
+    GameObject* board = scene.CreateObject("board");
+    board->SetLocalPosition({0.5f, -1.0f, 0.0f});
+    board->SetLocalScale({1.2f, 1.2f, 1.0f});
+    GameObject* pile = scene.CreateObject("pile", board);
+    pile->SetLocalEuler({0.0f, 0.0f, 12.0f});
+    GameObject* holder = scene.CreateObject("holder", pile);
+    holder->SetLocalPosition({0.0f, 0.3f, 0.0f});
+    for (int i = 0; i < 100 && objects.size() < static_cast<std::size_t>(kTweens); ++i) {
+      GameObject* o = scene.CreateObject("o", holder);
+      o->SetLocalPosition({static_cast<float>(i) * 0.01f, static_cast<float>(chain) * 0.01f, 0.0f});
+      objects.push_back(o);
+    }
+  }
+  for (GameObject* o : objects)
+    engine::TweenMove(o, {2.0f, 3.0f, 0.0f}, 1.0e5f);
+  tweens.Update(kFrame);
+  MeasureFrames(state, kTweens, [&] { tweens.Update(kFrame); });
+}
+
 // Ours: plain floats through a getter and setter, no scene object.
 void BM_FloatTweens(benchmark::State& state) {
   Scene scene;
@@ -171,6 +199,7 @@ void BM_TweenyVec3Tweens(benchmark::State& state) {
       benchmark::kMicrosecond)
 
 TWEEN_BENCH(BM_PositionTweens);
+TWEEN_BENCH(BM_PositionTweensDepth4);
 TWEEN_BENCH(BM_FloatTweens);
 TWEEN_BENCH(BM_FiveStepSequences);
 TWEEN_BENCH(BM_PositionsAndSequences);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Serves the built page as static files, on the loopback address only.
 
-A file that has a gzip copy beside it (toyswap.wasm.gz) is sent compressed to a browser
-that accepts gzip, so the page's transfer is what a web server with precompressed files
+A file that has a brotli or a gzip copy beside it (toyswap.wasm.br, toyswap.wasm.gz) is
+sent compressed to a browser that accepts it, brotli first, so the page's transfer is what a web server with precompressed files
 would send. Every answer asks the browser to check back before reusing its copy (a
 reload after a rebuild gets the new game), and answers 304 when nothing changed.
 
@@ -44,13 +44,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if not self.path.split("?", 1)[0].endswith("/"):
                 return super().send_head()  # the redirect to "name/"
             path = os.path.join(path, "index.html")
-        if not os.path.isfile(path) or path.endswith(".gz"):
+        if not os.path.isfile(path) or path.endswith((".gz", ".br")):
             self.send_error(404, "not found")
             return None
-        accepts_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
-        body_path = path
-        if accepts_gzip and os.path.isfile(path + ".gz"):
-            body_path = path + ".gz"
+        accepted = [e.split(";", 1)[0].strip()
+                    for e in self.headers.get("Accept-Encoding", "").split(",")]
+        body_path, encoding = path, None
+        for suffix, name in ((".br", "br"), (".gz", "gzip")):
+            if name in accepted and os.path.isfile(path + suffix):
+                body_path, encoding = path + suffix, name
+                break
         stat = os.stat(body_path)
         last_modified = email.utils.formatdate(stat.st_mtime, usegmt=True)
         since = self.headers.get("If-Modified-Since")
@@ -68,8 +71,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         body = open(body_path, "rb")
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(path)[1], "application/octet-stream"))
-        if body_path != path:
-            self.send_header("Content-Encoding", "gzip")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(stat.st_size))
         self.send_header("Last-Modified", last_modified)
         self.send_header("Cache-Control", "no-cache")

@@ -1,6 +1,6 @@
 #pragma once
-// A long trade game for the benchmarks: the trade screen with 40 toys on each side, then
-// played in rounds of 3 s in which everything on the table moves at once.
+// A long trade game for the benchmarks: the trade screen with 40 toys (or another number) on
+// each side, then played in rounds of 3 s in which everything on the table moves at once.
 
 #include <string>
 #include <vector>
@@ -19,9 +19,9 @@ namespace bench {
 // every 0.3 s, and a new bot toy flies in, which readies the table for the next round.
 class TradeRounds {
  public:
-  explicit TradeRounds(Game& game) : game_(game) {}
+  explicit TradeRounds(Game& game, int toys = 40) : game_(game), toys_(toys) {}
 
-  // From the main menu to the trade screen, then 40 toys on each side. False (and why)
+  // From the main menu to the trade screen, then the toys on each side. False (and why)
   // when the scene lacks what the rounds play on.
   bool Setup(std::string* why) {
     game_.Tap("TradeModeButton");
@@ -32,7 +32,7 @@ class TradeRounds {
       *why = "no trade table";
       return false;
     }
-    // The player's 40 toys, dropped from the shelf's buttons as a drag would drop them;
+    // The player's toys, dropped from the shelf's buttons as a drag would drop them;
     // the first wakes the table and brings the bot's first toy.
     std::vector<toyswap::TradableBtn*> buttons;
     for (engine::GameObject* b : view_->ScorllerContent.Get()->Children()) {
@@ -43,14 +43,14 @@ class TradeRounds {
       return false;
     }
     engine::Random spread(7);
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < toys_; ++i) {
       buttons[static_cast<std::size_t>(i) % buttons.size()]->DropIt(
           {spread.Range(-1.7f, 1.7f), spread.Range(1.1f, 2.5f)}, 2.6f);
       game_.Frames(3);
     }
     game_.Wait(2.0);
     // The bot's, flown in as it adds them.
-    while (BotToys() < 40) {
+    while (BotToys() < toys_) {
       table_->BotAddElement();
       game_.Frames(2);
     }
@@ -96,9 +96,15 @@ class TradeRounds {
   }
 
   toyswap::TradeTableManager* Table() const { return table_; }
+  // Whether the win panel is showing.
+  bool WinShown() const {
+    const engine::GameObject* panel = view_->WinPanel.Get();
+    return panel && panel->ActiveInHierarchy();
+  }
 
  private:
   Game& game_;
+  int toys_;
   toyswap::ViewManager* view_ = nullptr;
   toyswap::TradeTableManager* table_ = nullptr;
   int tab_ = 0;

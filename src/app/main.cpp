@@ -3,8 +3,12 @@
 //
 //   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
-//           [--screen WIDTHxHEIGHT]
+//           [--screen WIDTHxHEIGHT] [--render]
 //   toyswap --help | --version
+//
+// Headless, the software renderer draws only when a script's `shot` asks for a picture
+// (scripted play runs far faster than real time); --render draws every frame, as a window
+// does.
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "game/Version.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -39,10 +44,11 @@ struct Options {
   // headless: the run's sound, mixed in game time, played through SDL's audio device when
   // the run ends (SDL_AUDIODRIVER=disk records it), instead of the silent recording sink
   bool audioDevice = false;
+  bool render = false;  // headless: draw every frame, not only for a `shot`
 };
 
 constexpr const char* kUsage =
-    "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--audio-device]] "
+    "usage: toyswap [--headless [--script FILE|-] [--screen WxH] [--render] [--audio-device]] "
     "[--data-dir DIR] [--seed N] [--set key=value]...\n"
     "       toyswap --help | --version\n";
 
@@ -51,6 +57,8 @@ constexpr const char* kHelp =
     "  --headless        run without a window on fixed 1/60 s frames (tests, scripted play)\n"
     "  --script FILE|-   with --headless: play the commands of FILE (- reads standard input)\n"
     "  --screen WxH      with --headless: the frame's size in pixels (default 1080x1920)\n"
+    "  --render          with --headless: draw every frame, as a window does (default: only\n"
+    "                    when a shot asks)\n"
     "  --audio-device    with --headless: play the run's sound through SDL's audio device\n"
     "  --data-dir DIR    keep the saved data in DIR (default $XDG_DATA_HOME/toyswap)\n"
     "  --seed N          seed the game's one random source (default 1)\n"
@@ -91,6 +99,8 @@ Options Parse(int argc, char** argv) {
       std::exit(0);
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--render") {
+      o.render = true;
     } else if (a == "--audio-device") {
       o.audioDevice = true;
     } else if (a == "--data-dir") {
@@ -125,6 +135,7 @@ Options Parse(int argc, char** argv) {
   }
   if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
   if (o.audioDevice && !o.headless) Usage("--audio-device needs --headless");
+  if (o.render && !o.headless) Usage("--render needs --headless");
   return o;
 }
 
@@ -171,6 +182,8 @@ int RunHeadless(const Options& o) {
     std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return booted.exitCode;
   }
+  if (auto* render = booted.scene->Find<engine::RenderSystem>())
+    render->SetDrawEveryFrame(o.render);
   toyswap::ScriptRunner runner(*booted.scene, std::cout);
   runner.StopWhen(&gStopSignal);
   runner.Frames(1);  // the start step and the first frame, as a window would show it

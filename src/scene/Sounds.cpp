@@ -1,16 +1,28 @@
-// The game's sounds, synthesised from short recipes when the scene is built, and the
-// audio manager's clips and music. Notes are counted in semitones from A4 (3 is C5).
+// The game's sounds, synthesised from short recipes on a thread of their own while the
+// first screen is built and drawn, and the audio manager's clips and music. Notes are
+// counted in semitones from A4 (3 is C5).
 #include "scene/Sounds.h"
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <span>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "game/fx/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 
@@ -212,7 +224,59 @@ std::vector<float> Tune() {
   return Finish(std::move(mix), GameSoundBank::kMusicPeak);
 }
 
-GameSoundBank MakeSounds() {
+// Starts the music on the scene's second frame, once the audio manager has given the music
+// source its stored volume and the first frame has been drawn: that frame never waits for
+// the sounds. On a machine with a core to spare they are long made by then; on one core
+// the second frame waits for what is left. A fixed frame keeps scripted play the same
+// from run to run whatever the worker's speed.
+class MusicOnSecondFrame : public engine::Component {
+ protected:
+  void OnFrame(float) override {
+    if (++frames_ < 2) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->EnsureSounds();
+    if (auto* source = Object()->GetComponent<engine::AudioSource>()) source->Play();
+    GetScene().Destroy(this);
+  }
+
+ private:
+  int frames_ = 0;
+};
+
+// The process's one bank, made by a worker thread; whoever asks for it waits for that.
+struct BankMaker {
+  std::once_flag started;
+  std::thread worker;
+  std::mutex mutex;
+  std::condition_variable made;
+  std::optional<GameSoundBank> bank;  // set once, under the mutex, then never changed
+
+  ~BankMaker() {
+    if (worker.joinable()) worker.join();
+  }
+
+  void Make() {
+    GameSoundBank sounds = MakeSoundBank();
+    const std::lock_guard lock(mutex);
+    bank.emplace(std::move(sounds));
+    made.notify_all();
+  }
+};
+
+BankMaker& Maker() {
+  static BankMaker maker;
+  return maker;
+}
+
+// The worker yields to the game's thread where the two share a core.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
+
+}  // namespace
+
+GameSoundBank MakeSoundBank() {
   GameSoundBank bank;
   bank.Win = engine::AudioClip("Win", WinJingle());
   bank.Lost = engine::AudioClip("Lost", LostPhrase());
@@ -223,32 +287,47 @@ GameSoundBank MakeSounds() {
   return bank;
 }
 
-// Starts the music once everything is created, so that the audio manager has given the
-// music source its stored volume before the first sample sounds.
-class PlayOnStart : public engine::Component {
- protected:
-  void OnStart() override {
-    if (auto* source = Object()->GetComponent<engine::AudioSource>()) source->Play();
-  }
-};
-
-}  // namespace
-
-const GameSoundBank& SoundBank() {
-  static const GameSoundBank bank = MakeSounds();
-  return bank;
+void StartSoundBank() {
+#if !defined(__EMSCRIPTEN__)
+  BankMaker& maker = Maker();
+  std::call_once(maker.started, [&maker] {
+    maker.worker = std::thread([&maker] {
+      LowerThisThreadsPriority();
+      maker.Make();
+    });
+  });
+#endif
 }
 
-void BuildSounds(SceneContext& ctx) {
+const GameSoundBank& SoundBank() {
+  BankMaker& maker = Maker();
+#if defined(__EMSCRIPTEN__)
+  // The page has one thread: the sounds are made at their first use, after the first frame.
+  std::call_once(maker.started, [&maker] { maker.Make(); });
+#else
+  StartSoundBank();
+#endif
+  std::unique_lock lock(maker.mutex);
+  maker.made.wait(lock, [&maker] { return maker.bank.has_value(); });
+  return *maker.bank;
+}
+
+void InstallSounds(AudioManager& audio) {
   const GameSoundBank& bank = SoundBank();
-  AudioManager& audio = *ctx.audio;
   audio.GameSounds = {bank.Win, bank.Lost, bank.Get, bank.Click};
   audio.PopSound = bank.Pop;
   if (engine::AudioSource* music = audio.Music.Get()) {
     music->SetClip(bank.Music);
     music->SetLoop(true);
-    music->Object()->AddComponent<PlayOnStart>();
   }
+}
+
+void BuildSounds(SceneContext& ctx) {
+  StartSoundBank();
+  AudioManager& audio = *ctx.audio;
+  audio.LoadSounds = [&audio] { InstallSounds(audio); };
+  if (engine::AudioSource* music = audio.Music.Get())
+    music->Object()->AddComponent<MusicOnSecondFrame>();
 }
 
 }  // namespace toyswap

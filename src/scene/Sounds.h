@@ -19,7 +19,20 @@ struct GameSoundBank {
   engine::AudioClip Music;  // the calm background tune, made to loop
 };
 
-// Made once per process (the recipes are fixed, the samples immutable and shared).
+// Synthesises every sound on the calling thread. The recipes are fixed and use no clock or
+// unseeded randomness: every call gives the same samples.
+GameSoundBank MakeSoundBank();
+
+// The process's bank, made once (the samples are immutable and shared). StartSoundBank
+// begins making it on a worker thread at a low priority and returns at once; SoundBank
+// waits until it is made (and starts it, if nothing has). The browser build has one
+// thread: there StartSoundBank does nothing and the first SoundBank makes the bank.
+void StartSoundBank();
 const GameSoundBank& SoundBank();
+
+class AudioManager;
+// Hands the bank's clips to the audio manager and the music to its music source (waiting
+// for the bank if it is not made yet).
+void InstallSounds(AudioManager& audio);
 
 }  // namespace toyswap

@@ -1,10 +1,12 @@
 // Measures the page as a phone meets it: the bytes it transfers and the time from the
 // navigation to the game's first frame (the consent screen on a first visit), cold (a
 // fresh profile: nothing cached, nothing stored) and warm (a reload), and cold again with
-// the CPU slowed four times, nearer a mid-range phone. Prints one line per figure.
+// the CPU slowed four times, nearer a mid-range phone; and, at that speed, the longest task
+// that freezes the page when each screen first opens (the menu, the trade screen, the pop
+// screen). Prints one line per figure.
 //
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
-import { launchPhone, serve, state, waitForGame } from '../tests/phone.mjs';
+import { frames, launchPhone, serve, state, tap, waitForGame, waitForState } from '../tests/phone.mjs';
 
 // One visit on a fresh profile: the time from navigation to the game's first frame (the
 // page's own clock, which starts at the navigation) and what each response transferred.
@@ -37,6 +39,43 @@ async function visit(url, { throttle = 1, reload = false } = {}) {
   }
 }
 
+// The longest task from each tap until the new screen has settled (60 frames after it shows),
+// at 4x slower CPU: the menu and the trade screen on one visit, the pop screen on another.
+async function firstOpens(url) {
+  const longest = {};
+  for (const route of [['TradeModeButton', 'trade'], ['PopModeButton', 'pop']]) {
+    const phone = await launchPhone();
+    try {
+      const page = phone.context.pages()[0] ?? await phone.context.newPage();
+      const cdp = await phone.context.newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+      await page.addInitScript(() => {
+        window.toyswapLongTasks = [];
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) window.toyswapLongTasks.push([e.startTime, e.duration]);
+        }).observe({ type: 'longtask', buffered: true });
+      });
+      await page.goto(url);
+      await waitForGame(page);
+      const open = async (button, screen) => {
+        const from = await page.evaluate(() => performance.now());
+        await tap(page, button);
+        await waitForState(page, `(st) => st && st.screen === '${screen}'`);
+        await frames(page, 60);
+        const worst = await page.evaluate((t) => Math.max(0, ...window.toyswapLongTasks
+          .filter(([start]) => start >= t).map(([, duration]) => duration)), from);
+        longest[screen] = Math.max(longest[screen] ?? 0, worst);
+      };
+      await waitForState(page, (st) => st && st.screen === 'consent');
+      await open('AcceptButton', 'menu');
+      await open(route[0], route[1]);
+    } finally {
+      await phone.close();
+    }
+  }
+  return longest;
+}
+
 async function firstFrame(runs) {
   const server = await serve();
   try {
@@ -53,7 +92,8 @@ async function firstFrame(runs) {
     }
     for (let i = 0; i < Math.min(runs, 3); ++i) throttled.push((await visit(server.url, { throttle: 4 })).ready);
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    return { cold, warm, throttled, files, transfer, requests: files.length };
+    const freezes = await firstOpens(server.url);
+    return { cold, warm, throttled, freezes, files, transfer, requests: files.length };
   } finally {
     await server.stop();
   }
@@ -70,3 +110,5 @@ for (const [file, bytes] of result.files) console.log(`web-load:   ${file} ${byt
 line('navigation to the consent screen, cold', result.cold);
 line('navigation to the first frame, warm reload', result.warm);
 line('navigation to the consent screen, cold, CPU slowed 4x', result.throttled);
+for (const [screen, ms] of Object.entries(result.freezes))
+  console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);

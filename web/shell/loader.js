@@ -240,6 +240,19 @@
     if (takeLater !== null) handOver(takeLater);
   }
 
+  // The canvas is drawn at no more than twice its CSS size: a phone at 3 would draw 2.25x
+  // the pixels for a difference nobody sees at arm's length. The game reads the ratio from
+  // the window, so the window answers the capped one.
+  var ratio = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+  if (ratio && ratio.get && ratio.configurable) {
+    Object.defineProperty(window, 'devicePixelRatio', {
+      configurable: true,
+      enumerable: ratio.enumerable,
+      get: function () { return Math.min(2, ratio.get.call(window) || 1); },
+      set: ratio.set
+    });
+  }
+
   progress(0.05);
   var canvas = document.getElementById('canvas');
   // A long press would open the page's menu over the game.

@@ -1,5 +1,7 @@
 #include "game/fx/AudioManager.h"
 
+#include <utility>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -42,6 +44,12 @@ engine::AudioSource* AudioManager::EffectsSource() const {
   return Mysource.Get();
 }
 
+void AudioManager::EnsureSounds() {
+  if (!LoadSounds) return;
+  std::function<void()> load = std::exchange(LoadSounds, nullptr);
+  load();
+}
+
 const engine::AudioClip* AudioManager::Getsound(const std::string& sound) const {
   for (const engine::AudioClip& clip : GameSounds) {
     if (clip.Name() == sound) return &clip;
@@ -50,6 +58,7 @@ const engine::AudioClip* AudioManager::Getsound(const std::string& sound) const 
 }
 
 void AudioManager::Shot(const std::string& Sound) {
+  EnsureSounds();
   const engine::AudioClip* clip = Getsound(Sound);
   engine::AudioSource* effects = Mysource.Get();
   if (!effects) return;
@@ -58,6 +67,7 @@ void AudioManager::Shot(const std::string& Sound) {
 }
 
 void AudioManager::PopShot() {
+  EnsureSounds();
   engine::AudioSource* effects = Mysource.Get();
   if (!effects) return;
   effects->SetPitch(GetScene().Rng().Range(0.8f, 1.2f));

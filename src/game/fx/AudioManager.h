@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ class AudioManager : public engine::Component {
   engine::Ref<engine::AudioSource> Music;
   engine::AudioClip PopSound;
   std::vector<engine::AudioClip> GameSounds;
+  // Fills in the clips above when they are made after the scene (the game's are made on a
+  // worker while the first frame is drawn). Run once, before the first effect plays or
+  // when EnsureSounds asks, whichever comes first.
+  std::function<void()> LoadSounds;
+
+  void EnsureSounds();
 
   void Shot(const std::string& Sound);
   void PopShot();

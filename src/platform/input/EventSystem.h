@@ -109,8 +109,8 @@ class EventSystem final : public FrameSystem {
   void BeginPress(Scene& scene, const Hit& hit, PointerEvent& e);
   void EndPress(const Hit& hit, PointerEvent& e);
 
-  [[maybe_unused]] Scene* scene_;  // kept for the facility's owner; clang warns it is unread
-  std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
+  [[maybe_unused]] Scene* scene_;         // kept for the facility's owner; clang warns it is unread
+  std::vector<ProviderEntry> providers_;  // highest priority first, then oldest first
   std::vector<ProviderEntry> providerWalk_;     // the copy a raycast walks, reused
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
   std::vector<GameObject*> hits_;               // a provider's answer, reused
@@ -123,7 +123,7 @@ namespace detail {
 template <class Handler>
 void HandlersOn(const GameObject* target, std::vector<Ref<Component>>& out) {
   for (const auto& c : target->Components()) {
-    if (!c->IsDestroyed() && dynamic_cast<Handler*>(c.get()) != nullptr) out.emplace_back(c.get());
+    if (!c->IsDestroyed() && ComponentAs<Handler>(c.get()) != nullptr) out.emplace_back(c.get());
   }
 }
 }  // namespace detail
@@ -137,7 +137,7 @@ void EventSystem::Send(GameObject* target, const PointerEvent& e,
   for (const Ref<Component>& ref : handlers) {
     Component* c = ref.Get();
     if (c == nullptr || !c->IsActiveAndAlive()) continue;
-    if (auto* h = dynamic_cast<Handler*>(c)) (h->*method)(e);
+    if (auto* h = ComponentAs<Handler>(c)) (h->*method)(e);
   }
 }
 
@@ -156,7 +156,7 @@ template <class Handler>
 GameObject* EventSystem::FindHandlerUp(GameObject* from) {
   for (GameObject* o = from; o != nullptr; o = o->Parent()) {
     for (const auto& c : o->Components()) {
-      if (!c->IsDestroyed() && dynamic_cast<Handler*>(c.get()) != nullptr) return o;
+      if (!c->IsDestroyed() && ComponentAs<Handler>(c.get()) != nullptr) return o;
     }
   }
   return nullptr;

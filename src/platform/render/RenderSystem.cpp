@@ -54,7 +54,27 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void RenderSystem::Step(Scene&, float) {
-  DrawFrame();
+  if (drawEveryFrame_) {
+    DrawFrame();
+  } else {
+    PrepareFrame();
+  }
+}
+
+void RenderSystem::PrepareFrame() {
+  if (!renderer_) return;
+  scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
+  Canvas::CollectInDrawOrder(*scene_, canvases_);
+  for (Canvas* canvas : canvases_)
+    LayOutUi(canvas->Object(), canvas->Object());
+}
+
+void RenderSystem::LayOutUi(GameObject* o, const GameObject* canvasRoot) {
+  if (o->IsDestroyed() || !o->ActiveInHierarchy()) return;
+  if (o != canvasRoot && o->GetComponent<Canvas>()) return;  // laid out on its own
+  RefreshUiObject(o);
+  for (GameObject* child : o->Children())
+    LayOutUi(child, canvasRoot);
 }
 
 void RenderSystem::DrawFrame() {
@@ -73,7 +93,7 @@ void RenderSystem::CollectWorld(GameObject* o) {
   // Everything under a canvas is UI, drawn in the UI pass.
   if (o->GetComponent<Canvas>()) return;
   for (const auto& c : o->Components()) {
-    auto* s = dynamic_cast<SpriteRenderer*>(c.get());
+    auto* s = ComponentAs<SpriteRenderer>(c.get());
     if (s && !s->IsDestroyed() && s->Enabled())
       world_.push_back({s, s->SortingOrder(), hierarchyIndex_++});
   }
@@ -116,7 +136,7 @@ void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
     const Vec2 ux = m.cx.XY(), uy = m.cy.XY();
     for (const auto& c : o->Components()) {
       if (c->IsDestroyed()) continue;
-      if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+      if (const auto* image = ComponentAs<Image>(c.get())) {
         if (!image->Enabled()) continue;
         const Sprite* sprite = image->GetSprite().get();
         if (image->IsSliced()) {
@@ -136,7 +156,7 @@ void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
           }
         }
         renderer_->Draw(sprite, QuadFromAxes(center, ux * size.x, uy * size.y), image->DrawColor());
-      } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+      } else if (const auto* text = ComponentAs<Text>(c.get())) {
         if (!text->Enabled()) continue;
         TextDraw td;
         td.owner = text->Handle();

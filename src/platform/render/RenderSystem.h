@@ -42,6 +42,13 @@ class RenderSystem final : public FrameSystem {
   // Draws a frame now (a screenshot between frames).
   void DrawFrame();
 
+  // Whether Step draws (the default). Headless scripted play turns it off and draws only
+  // when a screenshot asks: a frame that is not drawn still tells the Screen the output
+  // size and lays the UI out exactly as drawing would, so nothing the game does depends on
+  // whether a frame was drawn.
+  bool DrawsEveryFrame() const { return drawEveryFrame_; }
+  void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
+
  private:
   struct WorldItem {
     SpriteRenderer* sprite;
@@ -51,12 +58,17 @@ class RenderSystem final : public FrameSystem {
   void CollectWorld(GameObject* object);
   void DrawWorld();
   void DrawUi(GameObject* object, const GameObject* canvasRoot);
+  // What a frame does besides drawing: the output size and the UI's layout, in the order
+  // DrawUi visits it.
+  void PrepareFrame();
+  void LayOutUi(GameObject* object, const GameObject* canvasRoot);
 
   Scene* scene_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<WorldItem> world_;   // reused every frame
   std::vector<Canvas*> canvases_;  // reused every frame
   int hierarchyIndex_ = 0;
+  bool drawEveryFrame_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/Scene.h"
+
 namespace engine {
 
 ScreenMapping ScreenMapping::ForOutput(int width, int height) {
@@ -27,6 +29,7 @@ ScreenMapping ScreenMapping::ForOutput(int width, int height) {
 void Screen::SetOutputSize(int width, int height) {
   if (width == mapping_.outputWidth && height == mapping_.outputHeight) return;
   mapping_ = ScreenMapping::ForOutput(width, height);
+  if (scene_) scene_->LayoutChanged();
 }
 
 }  // namespace engine

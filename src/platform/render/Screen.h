@@ -40,7 +40,7 @@ struct ScreenMapping {
 class Screen {
  public:
   Screen() = default;
-  explicit Screen(Scene&) {}
+  explicit Screen(Scene& scene) : scene_(&scene) {}
 
   const ScreenMapping& Mapping() const { return mapping_; }
   Vec2 ReferenceSize() const { return mapping_.referenceSize; }
@@ -48,6 +48,7 @@ class Screen {
 
  private:
   ScreenMapping mapping_;
+  Scene* scene_ = nullptr;  // told when the size changes (the UI's layout follows)
 };
 
 }  // namespace engine

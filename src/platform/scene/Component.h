@@ -1,6 +1,9 @@
 #pragma once
 
+#include <type_traits>
+
 #include "platform/routine/RoutineHandle.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Ref.h"
 
 namespace engine {
@@ -47,12 +50,32 @@ class Component : public SceneEntity {
  private:
   friend class GameObject;
   friend class Scene;
+  template <class T>
+  friend T* ComponentAs(Component* c);
 
   GameObject* object_ = nullptr;
-  bool created_ = false;      // OnCreated has run
+  component_type::Id typeId_ = component_type::kUntracked;  // its exact type, once attached
+  bool created_ = false;                                    // OnCreated has run
   bool activeHeard_ = false;  // the last activation hook that ran was OnActivated
   bool started_ = false;      // OnStart has run
   bool startQueued_ = false;  // waiting in the scene's start list
 };
+
+template <class T>
+T* ComponentAs(Component* c) {
+  namespace ct = component_type;
+  using Plain = std::remove_cv_t<T>;
+  const ct::Id query = ct::QueryId<Plain>();
+  if (!c || query == ct::kUntracked || c->typeId_ == ct::kUntracked) return dynamic_cast<T*>(c);
+  std::atomic<std::uint8_t>& cell = ct::Cell(c->typeId_, query);
+  const std::uint8_t known = cell.load(std::memory_order_relaxed);
+  if (known == ct::kNo) return nullptr;
+  if constexpr (std::is_base_of_v<Component, Plain>) {
+    if (known == ct::kYes) return static_cast<T*>(c);
+  }
+  T* t = dynamic_cast<T*>(c);
+  cell.store(t ? ct::kYes : ct::kNo, std::memory_order_relaxed);
+  return t;
+}
 
 }  // namespace engine

@@ -33,15 +33,18 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   scene_->DetachFromParent(this);
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(this);
+  WorldChanged();
+  scene_->LayoutChanged();
   if (keepWorld) {
     // Keep the world placement: position exactly, and rotation and scale as far as they
     // can be expressed in the new parent's axes (exact for 2D rotations and axis scales).
     const float parentRotZ = parent ? parent->WorldRotationZ() : 0.0f;
     const Vec3 parentScale = parent ? parent->LossyScale() : Vec3::One();
     const auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    localEuler_.z = worldRotZ - parentRotZ;  // x and y angles are kept as they are
-    localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                   safeDiv(worldScale.z, parentScale.z)};
+    // (x and y angles are kept as they are)
+    SetLocalEuler({localEuler_.x, localEuler_.y, worldRotZ - parentRotZ});
+    SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                   safeDiv(worldScale.z, parentScale.z)});
     SetPosition(worldPos);
   }
   scene_->RefreshActivation(this);
@@ -81,15 +84,41 @@ void GameObject::RefreshActiveInHierarchy() {
     c->RefreshActiveInHierarchy();
 }
 
+void GameObject::TransformChanged() {
+  localStale_ = true;
+  WorldChanged();
+}
+
+void GameObject::WorldChanged() {
+  if (worldStale_) return;
+  worldStale_ = true;
+  inverseStale_ = true;
+  for (GameObject* c : children_)
+    c->WorldChanged();
+}
+
 Affine GameObject::LocalMatrix() const {
-  return Affine::Trs(localPosition_, localEuler_, localScale_);
+  if (localStale_) {
+    local_ = Affine::Trs(localPosition_, localEuler_, localScale_);
+    localStale_ = false;
+  }
+  return local_;
 }
 
 Affine GameObject::WorldMatrix() const {
-  Affine m = LocalMatrix();
-  for (const GameObject* p = parent_; p; p = p->parent_)
-    m = p->LocalMatrix() * m;
-  return m;
+  if (worldStale_) {
+    world_ = parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    worldStale_ = false;
+  }
+  return world_;
+}
+
+Affine GameObject::InverseWorldMatrix() const {
+  if (worldStale_ || inverseStale_) {
+    inverseWorld_ = WorldMatrix().Inverse();
+    inverseStale_ = false;
+  }
+  return inverseWorld_;
 }
 
 Vec3 GameObject::Position() const {
@@ -98,7 +127,7 @@ Vec3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->WorldMatrix().Inverse().Apply(world) : world;
+  SetLocalPosition(parent_ ? parent_->InverseWorldMatrix().Apply(world) : world);
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -126,6 +155,8 @@ float GameObject::WorldRotationZ() const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->object_ = this;
+  raw->typeId_ = component_type::IdOf(typeid(*raw));
+  scene_->LayoutChanged();
   components_.push_back(std::move(component));
   scene_->ComponentAdded(raw);
 }

@@ -50,13 +50,27 @@ class GameObject final : public SceneEntity {
   Vec3 LocalPosition() const { return localPosition_; }
   Vec3 LocalEuler() const { return localEuler_; }
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalEuler(Vec3 degrees) { localEuler_ = degrees; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    const bool same = p == localPosition_;
+    localPosition_ = p;
+    if (!same) TransformChanged();
+  }
+  void SetLocalEuler(Vec3 degrees) {
+    const bool same = degrees == localEuler_;
+    localEuler_ = degrees;
+    if (!same) TransformChanged();
+  }
+  void SetLocalScale(Vec3 s) {
+    const bool same = s == localScale_;
+    localScale_ = s;
+    if (!same) TransformChanged();
+  }
 
-  // World transform, derived from the parents at every call.
+  // World transform, derived from the parents. Both matrices are kept and made again only
+  // after the object's own transform, or one above it, or its parent changed.
   Affine LocalMatrix() const;
   Affine WorldMatrix() const;
+  Affine InverseWorldMatrix() const;
   Vec3 Position() const;
   // Sets the world position: the local position becomes whatever puts the object there
   // under its parent's current transform.
@@ -66,7 +80,7 @@ class GameObject final : public SceneEntity {
   // The sum of the z rotations up the hierarchy: the world rotation in the 2D plane.
   float WorldRotationZ() const;
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return InverseWorldMatrix().Apply(world); }
 
   // Components. AddComponent hands the component its hooks according to the scene's build
   // state: during a build (a scene being authored, a template being instantiated) they run
@@ -83,7 +97,7 @@ class GameObject final : public SceneEntity {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -101,7 +115,7 @@ class GameObject final : public SceneEntity {
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_) {
       if (c->IsDestroyed()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     for (GameObject* ch : children_)
       ch->GetComponentsInChildren(out, includeInactive);
@@ -113,6 +127,10 @@ class GameObject final : public SceneEntity {
 
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy();
+  // Marks the cached matrices of this object and everything below it as stale. A stale
+  // object's descendants are all stale too, so the walk stops at one already marked.
+  void TransformChanged();
+  void WorldChanged();
 
   Scene* scene_;
   std::string name_;
@@ -124,6 +142,12 @@ class GameObject final : public SceneEntity {
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};
+  mutable Affine local_{};
+  mutable Affine world_{};
+  mutable bool localStale_ = true;
+  mutable bool worldStale_ = true;
+  mutable Affine inverseWorld_{};
+  mutable bool inverseStale_ = true;
 };
 
 }  // namespace engine

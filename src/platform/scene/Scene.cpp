@@ -157,6 +157,8 @@ void Scene::Destroy(GameObject* object) {
   }
   DetachFromParent(object);
   object->parent_ = nullptr;
+  object->WorldChanged();
+  LayoutChanged();
   ++pendingFrees_;
 }
 
@@ -174,6 +176,7 @@ void Scene::Destroy(Component* component) {
     if (component->IsDestroyed()) return;
   }
   component->MarkDestroyed();
+  LayoutChanged();
   if (component->created_) component->OnDestroyed();
   auto& list = component->object_->components_;
   for (auto it = list.begin(); it != list.end(); ++it) {
@@ -225,6 +228,8 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 void Scene::AddFacilityEntry(FacilityEntry entry) {
+  absent_.clear();
+  LayoutChanged();
   for (auto& f : facilities_) {
     if (f.type == entry.type) {
       f = std::move(entry);
@@ -235,9 +240,21 @@ void Scene::AddFacilityEntry(FacilityEntry entry) {
 }
 
 void* Scene::FindFacility(std::type_index type) const {
+  // Type names are compared by address first: a type's name is one string in the program,
+  // so this finds it without comparing the other facilities' names character by character.
+  // A type asked for and not found is remembered (by its name's address) until the next
+  // facility is added, so that asking again for an optional one costs as little.
+  const char* name = type.name();
+  for (const auto& f : facilities_) {
+    if (f.type.name() == name) return f.object;
+  }
+  for (const char* absent : absent_) {
+    if (absent == name) return nullptr;
+  }
   for (const auto& f : facilities_) {
     if (f.type == type) return f.object;
   }
+  absent_.push_back(name);
   return nullptr;
 }
 

@@ -122,6 +122,12 @@ class Scene {
   // Counts for tests and the soak: live objects and objects waiting to be freed.
   std::size_t ObjectCount() const { return objects_.size(); }
 
+  // A number that changes whenever something that sizes UI rectangles may have changed: a
+  // rectangle's anchors, pivot or size, a parent, a component added or destroyed, the
+  // screen, a facility. Rectangles keep their sizes while it stays the same.
+  std::uint64_t LayoutGeneration() const { return layoutGeneration_; }
+  void LayoutChanged() { ++layoutGeneration_; }
+
  private:
   friend class GameObject;
 
@@ -182,6 +188,8 @@ class Scene {
   std::vector<Component*> startWalk_;
   std::vector<Component*> frameWalk_;
   std::vector<FacilityEntry> facilities_;
+  mutable std::vector<const char*> absent_;
+  std::uint64_t layoutGeneration_ = 1;  // types FindFacility did not find, see there
   std::unique_ptr<RoutineRunner> routines_;
   MainThreadQueue queue_;
   Random random_;

@@ -21,15 +21,30 @@ class Canvas : public Component {
   void SetSortOrder(int order) { sortOrder_ = order; }
 
   // Every active canvas of the scene in drawing order (bottom first). `out` is cleared
-  // and refilled; keep it between calls to avoid allocating.
+  // and refilled; keep it between calls to avoid allocating. The scene's canvases are kept
+  // in a list as they are made and destroyed, so this does not walk the scene.
   static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
 
  protected:
-  // Makes sure the scene's UI takes touches (the UI raycaster).
+  // Makes sure the scene's UI takes touches (the UI raycaster), and joins the scene's list
+  // of canvases.
   void OnCreated() override;
+  void OnDestroyed() override;
 
  private:
   int sortOrder_ = 0;
+};
+
+// The scene's canvases (a scene facility), in the order they were made.
+class CanvasList {
+ public:
+  explicit CanvasList(Scene&) {}
+  void Add(Canvas* canvas);
+  void Remove(Canvas* canvas);
+  const std::vector<Canvas*>& All() const { return all_; }
+
+ private:
+  std::vector<Canvas*> all_;
 };
 
 // Clips the drawing and the touches of the object's subtree to the object's rectangle

@@ -22,21 +22,50 @@ Vec2 ScreenSizeOf(const GameObject* o) {
 
 }  // namespace
 
-bool RectTransform::IsScreenRoot() const {
+// The size and whether this is a screen root depend on the rectangles above, the
+// components, the parents and the screen; they are worked out again only when the scene's
+// layout generation has moved on since they were.
+bool RectTransform::Fresh() const {
   const GameObject* o = Object();
-  if (!o || !o->GetComponent<Canvas>()) return false;
-  return !o->Parent() || !o->Parent()->GetComponent<RectTransform>();
+  return o && cachedAt_ == o->GetScene().LayoutGeneration();
+}
+
+void RectTransform::Cache() const {
+  const GameObject* o = Object();
+  if (!o) return;
+  const std::uint64_t now = o->GetScene().LayoutGeneration();
+  screenRoot_ =
+      o->GetComponent<Canvas>() && (!o->Parent() || !o->Parent()->GetComponent<RectTransform>());
+  if (screenRoot_) {
+    size_ = ScreenSizeOf(o);
+  } else {
+    size_ = Mul(ParentRect().Size(), anchorMax_ - anchorMin_) + sizeDelta_;
+  }
+  cachedAt_ = now;
+}
+
+void RectTransform::Resized() const {
+  cachedAt_ = 0;
+  if (const GameObject* o = Object()) o->GetScene().LayoutChanged();
+}
+
+bool RectTransform::IsScreenRoot() const {
+  if (!Object()) return false;
+  if (!Fresh()) Cache();
+  return screenRoot_;
 }
 
 void RectTransform::SetAnchorMin(Vec2 a) {
   Sync();
   anchorMin_ = a;
+  Resized();
   Apply();
 }
 
 void RectTransform::SetAnchorMax(Vec2 a) {
   Sync();
   anchorMax_ = a;
+  Resized();
   Apply();
 }
 
@@ -44,12 +73,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
   anchorMin_ = min;
   anchorMax_ = max;
+  Resized();
   Apply();
 }
 
 void RectTransform::SetPivot(Vec2 p) {
   Sync();
   pivot_ = p;
+  Resized();
   Apply();
 }
 
@@ -72,12 +103,14 @@ void RectTransform::SetAnchoredPositionX(float x) {
 void RectTransform::SetSizeDelta(Vec2 d) {
   Sync();
   sizeDelta_ = d;
+  Resized();
   Apply();
 }
 
 Vec2 RectTransform::Size() const {
-  if (IsScreenRoot()) return ScreenSizeOf(Object());
-  return Mul(ParentRect().Size(), anchorMax_ - anchorMin_) + sizeDelta_;
+  if (!Object()) return Mul(Vec2{}, anchorMax_ - anchorMin_) + sizeDelta_;
+  if (!Fresh()) Cache();
+  return size_;
 }
 
 void RectTransform::SetSize(Vec2 size) {
@@ -87,11 +120,12 @@ void RectTransform::SetSize(Vec2 size) {
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
   sizeDelta_ = offsetMax - offsetMin;
   anchored_ = offsetMin + Mul(sizeDelta_, pivot_);
+  Resized();
   Apply();
 }
 
 Rect RectTransform::LocalRect() const {
-  if (IsScreenRoot()) return {{0.0f, 0.0f}, ScreenSizeOf(Object())};
+  if (IsScreenRoot()) return {{0.0f, 0.0f}, Size()};
   const Vec2 size = Size();
   const Vec2 min = -Mul(size, pivot_);
   return {min, min + size};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Math.h"
 #include "platform/render/Rect.h"
 #include "platform/scene/Component.h"
@@ -67,6 +69,9 @@ class RectTransform : public Component {
   void Sync() const;
   void Apply() const;
   void RefreshUp() const;
+  bool Fresh() const;
+  void Cache() const;
+  void Resized() const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
   Vec2 anchorMax_{0.5f, 0.5f};
@@ -75,6 +80,9 @@ class RectTransform : public Component {
   mutable Vec2 anchored_{};
   mutable Vec2 lastWritten_{};
   mutable bool synced_ = false;
+  mutable Vec2 size_{};              // Size(), as of the layout generation cachedAt_
+  mutable bool screenRoot_ = false;  // IsScreenRoot(), the same
+  mutable std::uint64_t cachedAt_ = 0;
 };
 
 }  // namespace engine

@@ -37,7 +37,7 @@ void UiRaycaster::Walk(GameObject* o, const GameObject* canvasRoot, Vec2 point) 
   if (rt && o->GetComponent<RectMask>() && !rt->ScreenRect().Contains(point)) return;
   if (rt) {
     for (const auto& c : o->Components()) {
-      const auto* g = dynamic_cast<const Graphic*>(c.get());
+      const auto* g = ComponentAs<Graphic>(c.get());
       if (!g || g->IsDestroyed() || !g->Enabled() || !g->RaycastTarget()) continue;
       if (rt->ContainsScreenPoint(point)) inOrder_.push_back(o);
       break;

@@ -303,6 +303,85 @@ TEST(Transform, ReparentKeepingTheWorldPlacement) {
   EXPECT_NEAR(o->LocalScale().x, 0.5f, 1e-4f);
 }
 
+// The world matrices are cached: every way a placement changes above an object reaches it,
+// whether or not the object was asked for its position in between.
+TEST(Transform, CachedWorldFollowsEveryChangeAbove) {
+  HeadlessGame game;
+  Scene& s = game.GetScene();
+  GameObject* a = s.CreateObject("a");
+  GameObject* b = s.CreateObject("b", a);
+  GameObject* c = s.CreateObject("c", b);
+  GameObject* d = s.CreateObject("d", c);
+  d->SetLocalPosition({1, 0, 0});
+  ExpectNear(d->Position(), {1, 0, 0});
+
+  a->SetLocalPosition({10, 0, 0});  // the grandparent's parent moves
+  ExpectNear(d->Position(), {11, 0, 0});
+  b->SetLocalEuler({0, 0, 90});  // the middle turns; c was never asked
+  ExpectNear(d->Position(), {10, 1, 0});
+  ExpectNear(d->InverseTransformPoint({10, 1, 0}), {0, 0, 0});
+  ExpectNear(c->Position(), {10, 0, 0});
+  c->SetLocalScale({3, 3, 1});  // the inverse cached just above must not answer now
+  ExpectNear(d->Position(), {10, 3, 0});
+  ExpectNear(d->InverseTransformPoint({10, 3, 0}), {0, 0, 0});
+  d->SetPosition({10, 6, 0});  // placed through c's inverse
+  ExpectNear(d->LocalPosition(), {2, 0, 0});
+  d->SetLocalPosition({1, 0, 0});
+  b->SetLocalEuler({0, 0, 0});  // only the cached ancestor changes back: c is clean
+  ExpectNear(d->Position(), {13, 0, 0});
+
+  GameObject* other = s.CreateObject("other");
+  other->SetLocalPosition({0, 100, 0});
+  c->SetParent(other, false);  // local values kept, new parent
+  ExpectNear(d->Position(), {3, 100, 0});
+  c->SetParent(b, true);  // world kept
+  ExpectNear(d->Position(), {3, 100, 0});
+  ExpectNear(c->Position(), {0, 100, 0});
+  a->SetLocalPosition({5, 0, 0});
+  ExpectNear(d->Position(), {-2, 100, 0});
+
+  s.Destroy(b);  // a dead subtree leaves its parent: it is placed from the root again
+  ExpectNear(d->Position(), {-7, 100, 0});
+  EXPECT_EQ(c->Parent(), b);
+}
+
+// Lookups by type number answer as dynamic_cast would: exact types, bases, interfaces
+// (also ones a type inherits beside Component), misses, and a destroyed component.
+struct Greeter {
+  virtual ~Greeter() = default;
+  virtual int Greet() const = 0;
+};
+struct BaseThing : Component {};
+struct DerivedThing : BaseThing, Greeter {
+  int Greet() const override { return 7; }
+};
+struct OtherThing : Component {};
+
+TEST(Components, LookupByTypeAnswersAsACastWould) {
+  HeadlessGame game;
+  Scene& s = game.GetScene();
+  for (int round = 0; round < 2; ++round) {  // the second round reads the remembered answers
+    GameObject* o = s.CreateObject("o");
+    auto* other = o->AddComponent<OtherThing>();
+    auto* derived = o->AddComponent<DerivedThing>();
+    EXPECT_EQ(o->GetComponent<OtherThing>(), other);
+    EXPECT_EQ(o->GetComponent<BaseThing>(), derived);
+    EXPECT_EQ(o->GetComponent<DerivedThing>(), derived);
+    EXPECT_EQ(o->GetComponent<Component>(), other);
+    ASSERT_NE(o->GetComponent<Greeter>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Greeter>()->Greet(), 7);
+    EXPECT_EQ(o->GetComponent<const Greeter>(), o->GetComponent<Greeter>());
+    EXPECT_EQ(s.CreateObject("empty")->GetComponent<BaseThing>(), nullptr);
+    std::vector<BaseThing*> bases;
+    o->GetComponentsInChildren(bases);
+    EXPECT_EQ(bases, std::vector<BaseThing*>{derived});
+    s.Destroy(derived);
+    EXPECT_EQ(o->GetComponent<BaseThing>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Greeter>(), nullptr);
+    game.Frames(1);
+  }
+}
+
 struct Manager : Component {
   static inline SingletonSlot<Manager> instance;
   bool registered = false;

@@ -68,6 +68,42 @@ TEST(RectTransform, ReadsBackDirectMovesAndFollowsItsParentsSize) {
   EXPECT_EQ(top->Object()->LocalPosition().z, 10.0f);
 }
 
+// Sizes are kept between changes: every change that sizes a rectangle reaches the
+// rectangles below it, asked in between or not.
+TEST(RectTransform, KeptSizesFollowEveryChangeAbove) {
+  engine::Scene scene;
+  engine::GameObject* canvas = ui_test::MakeCanvas(scene, "Canvas");
+  RectTransform* panel = ui_test::MakeRect(scene, "Panel", canvas, {540, 960}, {400, 200});
+  RectTransform* fill = ui_test::MakeRect(scene, "Fill", panel->Object(), {}, {});
+  fill->SetAnchors({0, 0}, {1, 1});
+  fill->SetSizeDelta({-20, -20});
+  RectTransform* inner = ui_test::MakeRect(scene, "Inner", fill->Object(), {}, {});
+  inner->SetAnchors({0, 0}, {0.5f, 1});
+  inner->SetSizeDelta({0, 0});
+  EXPECT_EQ(inner->Size(), (Vec2{190, 180}));
+
+  panel->SetSizeDelta({600, 200});  // two levels up
+  EXPECT_EQ(inner->Size(), (Vec2{290, 180}));
+  fill->SetAnchors({0, 0}, {0.5f, 1});  // the middle, never asked since
+  EXPECT_EQ(inner->Size(), (Vec2{140, 180}));
+  fill->SetOffsets({0, 0}, {0, 0});
+  EXPECT_EQ(inner->Size(), (Vec2{150, 200}));
+
+  // Under another parent, and as a screen root of its own once it is a canvas off the UI.
+  RectTransform* other = ui_test::MakeRect(scene, "Other", canvas, {540, 960}, {1000, 40});
+  fill->Object()->SetParent(other->Object(), false);
+  EXPECT_EQ(inner->Size(), (Vec2{250, 40}));
+  fill->Object()->SetParent(nullptr, false);
+  fill->Object()->AddComponent<engine::Canvas>();
+  EXPECT_TRUE(fill->IsScreenRoot());
+  EXPECT_EQ(inner->Size(), (Vec2{540, 1920}));
+  // A taller screen (9:19.5) makes the screen canvas taller.
+  scene.Get<engine::Screen>().SetOutputSize(1080, 2340);
+  EXPECT_EQ(inner->Size(), (Vec2{540, 2340}));
+  scene.Destroy(fill->Object()->GetComponent<engine::Canvas>());
+  EXPECT_FALSE(fill->IsScreenRoot());
+}
+
 TEST(HorizontalLayoutGroup, LaysChildrenOutLeftToRightAndSizesTheContent) {
   engine::Scene scene;
   engine::GameObject* canvas = ui_test::MakeCanvas(scene, "Canvas");

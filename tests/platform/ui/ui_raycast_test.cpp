@@ -111,4 +111,42 @@ TEST(UiRaycaster, TheEventSystemPressesTheTopmostAndPassesThroughWhatIsSwitchedO
   EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1, 1}));
 }
 
+// The canvases are kept in a list as they come and go; their order follows every change of
+// sort order, activity and place in the hierarchy.
+TEST(CanvasOrder, FollowsSortOrderActivityAndHierarchy) {
+  testing_support::HeadlessGame game;
+  engine::Scene& scene = game.GetScene();
+  GameObject* a = ui_test::MakeCanvas(scene, "A", 0);
+  GameObject* b = ui_test::MakeCanvas(scene, "B", 0);
+  GameObject* holder = scene.CreateObject("Holder");
+  GameObject* c = ui_test::MakeCanvas(scene, "C", 0);
+  c->SetParent(holder);
+  GameObject* nested = ui_test::MakeCanvas(scene, "Nested", 0);
+  nested->SetParent(b);
+  std::vector<engine::Canvas*> order;
+  const auto names = [&] {
+    engine::Canvas::CollectInDrawOrder(scene, order);
+    std::string out;
+    for (const engine::Canvas* canvas : order)
+      out += canvas->Object()->Name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "A B Nested C ");  // ties in hierarchy order, parents first
+  holder->SetSiblingIndex(0);
+  EXPECT_EQ(names(), "C A B Nested ");
+  a->GetComponent<engine::Canvas>()->SetSortOrder(-1);
+  nested->GetComponent<engine::Canvas>()->SetSortOrder(3);
+  EXPECT_EQ(names(), "A C B Nested ");
+  b->SetActive(false);  // takes its nested canvas with it
+  EXPECT_EQ(names(), "A C ");
+  b->SetActive(true);
+  scene.Destroy(holder);
+  scene.Destroy(a->GetComponent<engine::Canvas>());
+  EXPECT_EQ(names(), "B Nested ");
+  game.Frames(1);
+  GameObject* late = ui_test::MakeCanvas(scene, "Late", 0);
+  late->SetSiblingIndex(0);
+  EXPECT_EQ(names(), "Late B Nested ");
+}
+
 }  // namespace
