@@ -3,8 +3,8 @@
 # Run after every other step that changes a file of the page.
 file(GLOB files RELATIVE ${SITE} ${SITE}/*)
 list(FILTER files EXCLUDE REGEX "(\\.gz|\\.br|^sw\\.js)$")
-# The home-screen icons are for installing, which needs the network anyway.
-list(FILTER files EXCLUDE REGEX "^icon-(180|192|512)\\.png$")
+# The home-screen icons are kept too: the browser reads the manifest's icons on every
+# start, also an offline one.
 list(SORT files)
 set(digest "")
 set(names "")

@@ -249,6 +249,7 @@ test('after a first visit the game starts without a network', { skip, timeout: 1
   let serving = true;
   const page = await phone.context.newPage();
   const errors = watchErrors(page);
+  page.on('requestfailed', (r) => errors.push(`failed: ${r.url()}`));
   try {
     await page.goto(`${own.url}?seed=1`);
     await waitForGame(page);
@@ -264,7 +265,7 @@ test('after a first visit the game starts without a network', { skip, timeout: 1
     await waitForGame(page);
     const s = await waitForState(page, (st) => st && (st.screen === 'consent' || st.screen === 'menu'));
     await shot(page, `offline-${s.screen}.png`);
-    assert.deepEqual(errors.filter((e) => !/favicon/.test(e)), []);
+    assert.deepEqual(errors, []);
   } finally {
     await page.close();
     if (serving) await own.stop();
