@@ -58,4 +58,10 @@ inline constexpr int kFade = 60;      // the fade to black
 inline constexpr int kTutorial = 55;  // the tutorial finger
 }  // namespace layers
 
+// The colours at the sides of the screens, for the letterbox bars beside them on a wider
+// screen: the backdrop of the menu and the trade table at its middle height, and the pop
+// screen's plain cream.
+inline constexpr engine::Color kBackdropEdge = engine::Color::Hex(0xefe6ff);
+inline constexpr engine::Color kPopScreenEdge = engine::Color::Hex(0xfdf1e6);
+
 }  // namespace toyswap

@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -201,6 +202,7 @@ void BuildTradeShelf(SceneContext& ctx) {
   engine::GameObject* canvas = ui::Canvas(s, "GameCanvas", layers::kScreens);
   canvas->SetActive(false);
   view.GameCanvas = canvas;
+  canvas->GetComponent<engine::Canvas>()->SetEdgeColor(kBackdropEdge);
   view.SelectedTabColor = engine::Color::Hex(0xffd23f);
   view.DeselectedColor = engine::Color::Hex(0xf3e3f7);
   view.TabSprite = ctx.Sprite("shelf/tab.svg");

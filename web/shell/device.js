@@ -95,6 +95,11 @@
   }
 
   function attach(module) {
+    // The sides beside the game continue the screen's edge (the game says its colour).
+    module.letterbox = function (colour) {
+      document.documentElement.style.background = colour;
+      document.body.style.background = colour;
+    };
     module.textFocus = function (json) {
       var field = JSON.parse(json);
       gameWants = true;

@@ -16,6 +16,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -26,6 +27,7 @@
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/BrowserStore.h"
@@ -54,6 +56,7 @@ struct WebGame {
   engine::Ref<engine::InputField> mirroredField;
   bool mirroring = false;
   std::string mirroredText;
+  std::string bars;  // the letterbox colour the page was last told, "#rrggbb"
 };
 
 WebGame* gGame = nullptr;
@@ -90,6 +93,21 @@ void TellPage(const char* what, const std::string& text) {
 
 void MirrorTextField();
 
+// The page's sides beside the canvas show the colour of the game's letterbox bars, which
+// follows the screen (the menu's backdrop, the pop screen's cream, the consent's dim).
+void TellBars() {
+  WebGame& game = *gGame;
+  const engine::Color c = game.scene->Get<engine::RenderSystem>().BarsColor();
+  const auto channel = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
+  if (game.bars == text) return;
+  game.bars = text;
+  TellPage("letterbox", game.bars);
+}
+
 void Frame() {
   WebGame& game = *gGame;
   int w = 0, h = 0;
@@ -106,6 +124,7 @@ void Frame() {
   if (dt < 0.0) dt = 0.0;
   game.scene->Step(static_cast<float>(dt));
   MirrorTextField();
+  TellBars();
   if (++game.frames == 1) TellPage("gameReady", "");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
@@ -24,12 +26,19 @@ class Canvas : public Component {
   // and refilled; keep it between calls to avoid allocating.
   static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
 
+  // The colour of the screen's sides where this canvas is a screen: on a wider screen the
+  // letterbox bars beside it take it, so they continue the screen's edge. The topmost
+  // active canvas with one decides; without any the renderer's own letterbox colour shows.
+  const std::optional<Color>& EdgeColor() const { return edgeColor_; }
+  void SetEdgeColor(Color color) { edgeColor_ = color; }
+
  protected:
   // Makes sure the scene's UI takes touches (the UI raycaster).
   void OnCreated() override;
 
  private:
   int sortOrder_ = 0;
+  std::optional<Color> edgeColor_;
 };
 
 // Clips the drawing and the touches of the object's subtree to the object's rectangle
