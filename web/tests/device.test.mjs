@@ -221,6 +221,11 @@ const shapes = [
   { name: '2x3', width: 800, height: 1200 },
 ];
 
+// The page's sides, beside the canvas on a wide screen, in the colour of the screen's edge.
+const sides = (page) => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+const backdropEdge = 'rgb(239, 230, 255)';
+const popEdge = 'rgb(253, 241, 230)';
+
 test('every screen at the shapes of phones and tablets', { skip, timeout: 420000 }, async () => {
   const page = await phone.context.newPage();
   const errors = watchErrors(page);
@@ -228,16 +233,19 @@ test('every screen at the shapes of phones and tablets', { skip, timeout: 420000
     await page.setViewportSize({ width: shape.width, height: shape.height });
     await openMenu(page);
     await shot(page, `shape-${shape.name}-1-menu.png`);
+    assert.equal(await sides(page), backdropEdge, `${shape.name}: the menu's sides`);
     await tap(page, 'TradeModeButton');
     await waitForState(page, (st) => st.screen === 'trade' && st.shelf.length >= 6);
     await frames(page, 30);
     await shot(page, `shape-${shape.name}-2-trade.png`);
+    assert.equal(await sides(page), backdropEdge, `${shape.name}: the trade screen's sides`);
     await tap(page, 'HomeBtn');
     await waitForState(page, (st) => st.screen === 'menu');
     await tap(page, 'PopModeButton');
     await waitForState(page, (st) => st.screen === 'pop');
     await frames(page, 60);
     await shot(page, `shape-${shape.name}-3-pop.png`);
+    assert.equal(await sides(page), popEdge, `${shape.name}: the pop screen's sides`);
   }
   assert.deepEqual(errors, []);
   await page.close();
