@@ -1,6 +1,6 @@
 // Measures the page as a phone meets it: the bytes it transfers and the time from the
 // navigation to the game's first frame (the consent screen on a first visit), cold (a
-// fresh profile: nothing cached, nothing stored) and warm (a reload), and cold again with
+// fresh profile: nothing cached, nothing stored) and warm (a reload), and both again with
 // the CPU slowed four times, nearer a mid-range phone. Prints one line per figure.
 //
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
@@ -43,6 +43,7 @@ async function firstFrame(runs) {
     const cold = [];
     const warm = [];
     const throttled = [];
+    const throttledWarm = [];
     let files = [];
     await visit(server.url);  // the server's and the disk's first read
     for (let i = 0; i < runs; ++i) {
@@ -51,9 +52,13 @@ async function firstFrame(runs) {
       warm.push(v.warm);
       files = v.files;
     }
-    for (let i = 0; i < Math.min(runs, 3); ++i) throttled.push((await visit(server.url, { throttle: 4 })).ready);
+    for (let i = 0; i < Math.min(runs, 3); ++i) {
+      const v = await visit(server.url, { throttle: 4, reload: true });
+      throttled.push(v.ready);
+      throttledWarm.push(v.warm);
+    }
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    return { cold, warm, throttled, files, transfer, requests: files.length };
+    return { cold, warm, throttled, throttledWarm, files, transfer, requests: files.length };
   } finally {
     await server.stop();
   }
@@ -70,3 +75,4 @@ for (const [file, bytes] of result.files) console.log(`web-load:   ${file} ${byt
 line('navigation to the consent screen, cold', result.cold);
 line('navigation to the first frame, warm reload', result.warm);
 line('navigation to the consent screen, cold, CPU slowed 4x', result.throttled);
+line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttledWarm);
