@@ -18,6 +18,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -165,6 +166,7 @@ void BuildPopScreen(SceneContext& ctx) {
   engine::GameObject* canvas = ui::Canvas(s, "PopCanvas", layers::kScreens);
   canvas->SetActive(false);
   view.PopCanvas = canvas;
+  canvas->GetComponent<engine::Canvas>()->SetEdgeColor(kPopScreenEdge);
   const engine::Ref<ViewManager> viewRef(&view);
   const ShelfParts shelf =
       BuildShelf(ctx, canvas, "PopsScorllerContent",

@@ -59,4 +59,10 @@ inline constexpr int kTutorial = 55;    // the tutorial finger
 inline constexpr int kSaveNotice = 58;  // that saving fails: over every screen, under the fade
 }  // namespace layers
 
+// The colours at the sides of the screens, for the letterbox bars beside them on a wider
+// screen: the backdrop of the menu and the trade table at its middle height, and the pop
+// screen's plain cream.
+inline constexpr engine::Color kBackdropEdge = engine::Color::Hex(0xefe6ff);
+inline constexpr engine::Color kPopScreenEdge = engine::Color::Hex(0xfdf1e6);
+
 }  // namespace toyswap

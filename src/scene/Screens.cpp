@@ -10,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -68,6 +69,8 @@ void BuildConsent(SceneContext& ctx) {
   const engine::Ref<GDPRCompliance> ref(consent);
   engine::GameObject* dim = ui::Stretch(s, canvas, "Background");
   dim->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x2e2433, 0.85f));
+  // The menu's edge under that dim.
+  canvas->GetComponent<engine::Canvas>()->SetEdgeColor(engine::Color::Hex(0x4b4152));
   // The card's pieces are placed by their rows in the card's picture, from its top.
   engine::Image* card = ui::Image(s, canvas, "ConsentCard", ctx.Sprite("prompts/consent_card.svg"),
                                   Place{{0.5f, 0.5f}, {0, 40}, {900, 1100}});
@@ -110,6 +113,7 @@ void BuildMainMenu(SceneContext& ctx) {
   engine::GameObject* canvas = ui::Canvas(s, "MainMenuCanvas", layers::kScreens);
   canvas->SetActive(false);  // opened by StartApp
   ctx.view->MainMenuCanvas = canvas;
+  canvas->GetComponent<engine::Canvas>()->SetEdgeColor(kBackdropEdge);
   ui::Stretch(s, canvas, "Backdrop")
       ->AddComponent<engine::Image>()
       ->SetSprite(ctx.Sprite("table/background.svg"));

@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,10 @@ using engine::Vec2;
 using ui::Place;
 
 constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a2540, 0.3f);
+// A tab's slice borders (left, bottom, right, top); the selected tab's art is ten times as
+// large, and so are its borders.
+constexpr engine::SliceBorders kTabBorders{90, 20, 90, 90};
+constexpr engine::SliceBorders kSelectedTabBorders{900, 200, 900, 900};
 
 // The tab icons, by the tab's name; a tab without one shows only its colour.
 std::string_view TabIcon(std::string_view tab) {
@@ -162,7 +167,7 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
                                      Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}},
                                      [onTab, index] { onTab(index); });
     auto* image = tab->Object()->GetComponent<engine::Image>();
-    image->SetSliceBorders({90, 20, 90, 90});
+    image->SetSliceBorders(kTabBorders);
     const std::string_view icon = TabIcon(tabs[i].first);
     if (!icon.empty()) {
       engine::Image* picture =
@@ -197,8 +202,13 @@ void BuildTradeShelf(SceneContext& ctx) {
   engine::GameObject* canvas = ui::Canvas(s, "GameCanvas", layers::kScreens);
   canvas->SetActive(false);
   view.GameCanvas = canvas;
+  canvas->GetComponent<engine::Canvas>()->SetEdgeColor(kBackdropEdge);
   view.SelectedTabColor = engine::Color::Hex(0xffd23f);
   view.DeselectedColor = engine::Color::Hex(0xf3e3f7);
+  view.TabSprite = ctx.Sprite("shelf/tab.svg");
+  view.SelectedTabSprite = ctx.Sprite("shelf/tab_selected.svg");
+  view.TabBorders = kTabBorders;
+  view.SelectedTabBorders = kSelectedTabBorders;
 
   // The fairness slider, in the band between the player's buttons and its pile (world y
   // about 0.36; anchored to the screen's middle, where the camera's centre is on every

@@ -9,15 +9,19 @@
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 #include "scene/ShelfLayout.h"
 #include "scene/UiBuild.h"
+
+#include <algorithm>
 
 namespace toyswap {
 namespace {
@@ -42,6 +46,69 @@ engine::GameObject* WorldSprite(SceneContext& ctx, engine::GameObject* parent, s
   r->SetSortingOrder(order);
   return o;
 }
+
+// The table's room on the screen: between the top bar (the coin counter and the home
+// button, 150 reference pixels from the top, and a margin) and the shelf's row of tabs,
+// which the table's foot goes a little behind (not so far that the player's buttons do).
+// A taller screen than 9:16 leaves its extra room above the robot; at 9:16 (and on the
+// letterboxed tablets) the table and all that stands on it scale down about the foot
+// until the robot's head and the table's top edge clear the top bar. The backdrop stays
+// centred on the screen at its size, and the bot's speech bubble (a canvas of its own)
+// follows the robot.
+class TableFit final : public engine::Component {
+ public:
+  static constexpr float kFoot = 1.77f - 6.46f * 0.5f;  // the table top's lower edge
+  static constexpr float kTop =
+      5.1f;  // the robot's head (its antenna stands between the bar's ends)
+  static constexpr float kBubbleY = 2.75f;   // under the robot
+  static constexpr float kTopBar = 160.0f;   // reference pixels from the screen's top
+  static constexpr float kUnderTabs = 0.3f;  // of the foot, in world units
+  static constexpr float kBackdropHeight = 12.27f;
+  static constexpr float kBleed = 0.02f;
+
+  engine::Ref<engine::GameObject> Backdrop;
+  engine::Ref<engine::RectTransform> Bubble;
+
+  // The table's scale and height for a screen showing world y -halfHeight to halfHeight.
+  static engine::Vec2 Fit(float halfHeight) {
+    constexpr float kPixelsPerUnit = 192.0f;
+    const float foot = -halfHeight + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
+    const float ceiling = halfHeight - kTopBar / kPixelsPerUnit;
+    const float scale = std::clamp((ceiling - foot) / (kTop - kFoot), 0.5f, 1.0f);
+    return {scale, foot - kFoot * scale};
+  }
+
+ protected:
+  void OnActivated() override { Apply(); }
+  void OnFrame(float) override { Apply(); }
+
+ private:
+  void Apply() {
+    const engine::Camera* camera = GetScene().Find<engine::Camera>();
+    if (!camera) return;
+    const float halfHeight = camera->HalfHeight();
+    if (halfHeight == applied_) return;
+    applied_ = halfHeight;
+    const engine::Vec2 fit = Fit(halfHeight);
+    engine::GameObject* table = Object();
+    const engine::Vec3 at = table->LocalPosition();
+    table->SetLocalPosition({at.x, fit.y, at.z});
+    table->SetLocalScale({fit.x, fit.x, 1.0f});
+    if (engine::GameObject* backdrop = Backdrop.Get()) {
+      // Centred on the camera (at world y 0), unscaled by the table, and grown (with a
+      // hair to spare, for rounding) when a screen is taller than it.
+      const float cover = std::max(1.0f, (2.0f * halfHeight + kBleed) / kBackdropHeight);
+      backdrop->SetLocalPosition({0.0f, -fit.y / fit.x, 0.0f});
+      backdrop->SetLocalScale({cover / fit.x, cover / fit.x, 1.0f});
+    }
+    if (engine::RectTransform* bubble = Bubble.Get()) {
+      const engine::Vec2 p = bubble->AnchoredPosition();
+      bubble->SetAnchoredPosition({p.x, (fit.y + kBubbleY * fit.x) * 192.0f});
+    }
+  }
+
+  float applied_ = -1.0f;
+};
 
 // The bot's refusal: a speech bubble under the robot, on a canvas of its own that shows
 // with the table. It shows itself for a moment and hides again.
@@ -100,11 +167,16 @@ void BuildTradeTable(SceneContext& ctx) {
   drop->Offset = {0.0f, 1.8f};
   drop->Size = {5.625f, 6.4f};
 
-  // Wide and tall enough for a 9:19.5 screen at the camera's width.
-  WorldSprite(ctx, table, "Backdrop", "table/background.svg", {0, 0, 0}, {6.9f, 12.27f},
-              kBackdropOrder);
+  // Wide and tall enough for a 9:19.5 screen at the camera's width (TableFit grows it on a
+  // taller one).
+  engine::GameObject* backdrop = WorldSprite(ctx, table, "Backdrop", "table/background.svg",
+                                             {0, 0, 0}, {6.9f, 12.27f}, kBackdropOrder);
   WorldSprite(ctx, table, "TableTop", "table/table_top.svg", {0, 1.77f, 0}, {5.625f, 6.46f},
               kTableOrder);
+  // The table's legs run on behind the shelf: a second copy, lower and beneath the first,
+  // shows only its sides and the player's half going on past the first one's cut edge.
+  WorldSprite(ctx, table, "TableFoot", "table/table_top.svg", {0, 1.77f - 0.6f, 0}, {5.625f, 6.46f},
+              kTableOrder - 1);
   WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0}, {2.9f, 2.3f}, kRobotOrder);
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
@@ -163,6 +235,9 @@ void BuildTradeTable(SceneContext& ctx) {
   trade->BotHand = botHand;
 
   trade->BotAngryMessage = BuildBotAngryMessage(ctx, table);
+  auto* fit = table->AddComponent<TableFit>();
+  fit->Backdrop = backdrop;
+  fit->Bubble = trade->BotAngryMessage.Get()->GetComponent<engine::RectTransform>();
 
   // The tutorial finger slides from the shelf up to the table; it and its target share
   // the table as parent.

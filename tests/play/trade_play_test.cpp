@@ -69,8 +69,8 @@ TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
   EXPECT_EQ(state["owned"]["Popit0"], 2);
   EXPECT_EQ(state["owned"]["Popit1"], 2);
   ViewManager* view = ViewManager::Instance();
-  EXPECT_NEAR(view->BotHolder->Position().y, -1.2f, 1e-4f);
-  EXPECT_NEAR(view->UserHolder->Position().y, 2.25f, 1e-4f);
+  EXPECT_NEAR(view->BotHolder->LocalPosition().y, -1.2f, 1e-4f);  // on the table
+  EXPECT_NEAR(view->UserHolder->LocalPosition().y, 2.25f, 1e-4f);
   // The stored profile says so too.
   GameFixture::Options next;
   next.store = game.NextRunStore();

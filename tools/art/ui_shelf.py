@@ -36,9 +36,8 @@ def backing():
 def tab():
     """A tab in white and greys, for the game to tint, nine-sliced with wide borders (90 at
     the sides and top, 20 at the foot). At multiplier 1 (the tabs not chosen) that is a very
-    round tab with a chunky edge; at multiplier 10 (the chosen tab) the borders are a tenth
-    as wide: a broad tab with small round corners and a fine edge, that reads open and
-    flush with the shelf."""
+    round tab with a chunky edge. At multiplier 10 its borders would be a tenth as wide, a
+    flat rectangle: the chosen tab wears tab_selected instead."""
     doc = S.Svg(300, 180)
     doc.add(S.rect(0, 0, 300, 240, 88, fill="#8E8E96"))
     doc.add(S.rect(14, 14, 272, 226, 74, fill="#D9D9E0"))
@@ -46,6 +45,21 @@ def tab():
     doc.add(S.rect(14, 14, 272, 148, 74, fill=face))
     doc.add(S.rect(14, 100, 272, 62, fill=face))
     doc.add(S.rect(100, 26, 100, 20, 10, fill=P.WHITE))
+    return doc.text()
+
+
+def tab_selected():
+    """The chosen tab: the same tab drawn ten times as large, for multiplier 10 with borders
+    ten times as wide (900 at the sides and top, 200 at the foot). Its corners then keep
+    the round tab's shape, and its edge and lip, drawn thin in the art, come out fine (5 px
+    where the others have 14): a tab that reads as the open one, flush with the shelf."""
+    doc = S.Svg(3000, 1800)
+    doc.add(S.rect(0, 0, 3000, 2400, 880, fill="#8E8E96"))
+    doc.add(S.rect(50, 50, 2900, 2350, 830, fill="#D9D9E0"))
+    face = doc.linear([(0, P.WHITE), (1, "#F4F4F7")])
+    doc.add(S.rect(50, 50, 2900, 1660, 830, fill=face))
+    doc.add(S.rect(50, 1000, 2900, 710, fill=face))
+    doc.add(S.rect(1000, 170, 1000, 160, 80, fill=P.WHITE))
     return doc.text()
 
 
@@ -219,9 +233,14 @@ def entries():
               "`PopTab`, `PlushTab`, `SpinnerTab`, `FidgetTab`, `ShapePopTab`, "
               "`AnimalPopTab`, `OtherPopTab` (tinted `SelectedTabColor` / `DeselectedColor`)",
               "230 x 120 each, in a row on the shelf's top edge", slices=(90, 90, 90, 20),
-              note="Multiplier 1 (deselected): a very round tab with a chunky edge. "
-                   "Multiplier 10 (selected): borders of 9, 9, 9, 2, a broad tab with small "
-                   "round corners and a fine edge."),
+              note="Multiplier 1 (deselected): a very round tab with a chunky edge. The "
+                   "selected tab (multiplier 10) wears `shelf/tab_selected.svg`."),
+        Entry("shelf/tab_selected.svg", tab_selected,
+              "The chosen shelf tab: the tab at ten times the size, with a fine edge and lip.",
+              "the selected tab of either shelf (tinted `SelectedTabColor`)",
+              "230 x 120, at multiplier 10", slices=(900, 900, 900, 200),
+              note="Multiplier 10: borders of 90, 90, 90, 20, the round tab's corners with "
+                   "an edge of 5 px."),
     ]
     for key, (fn, what) in TAB_ICONS.items():
         out.append(Entry("shelf/tab_%s.svg" % key, lambda k=key: tab_icon(k),

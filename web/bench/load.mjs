@@ -1,6 +1,6 @@
 // Measures the page as a phone meets it: the bytes it transfers and the time from the
 // navigation to the game's first frame (the consent screen on a first visit), cold (a
-// fresh profile: nothing cached, nothing stored) and warm (a reload), and cold again with
+// fresh profile: nothing cached, nothing stored) and warm (a reload), and both again with
 // the CPU slowed four times, nearer a mid-range phone; and, at that speed, the longest task
 // that freezes the page when each screen first opens (the menu, the trade screen, the pop
 // screen). Prints one line per figure.
@@ -82,6 +82,7 @@ async function firstFrame(runs) {
     const cold = [];
     const warm = [];
     const throttled = [];
+    const throttledWarm = [];
     let files = [];
     await visit(server.url);  // the server's and the disk's first read
     for (let i = 0; i < runs; ++i) {
@@ -90,10 +91,14 @@ async function firstFrame(runs) {
       warm.push(v.warm);
       files = v.files;
     }
-    for (let i = 0; i < Math.min(runs, 3); ++i) throttled.push((await visit(server.url, { throttle: 4 })).ready);
+    for (let i = 0; i < Math.min(runs, 3); ++i) {
+      const v = await visit(server.url, { throttle: 4, reload: true });
+      throttled.push(v.ready);
+      throttledWarm.push(v.warm);
+    }
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
     const freezes = await firstOpens(server.url);
-    return { cold, warm, throttled, freezes, files, transfer, requests: files.length };
+    return { cold, warm, throttled, throttledWarm, freezes, files, transfer, requests: files.length };
   } finally {
     await server.stop();
   }
@@ -110,5 +115,6 @@ for (const [file, bytes] of result.files) console.log(`web-load:   ${file} ${byt
 line('navigation to the consent screen, cold', result.cold);
 line('navigation to the first frame, warm reload', result.warm);
 line('navigation to the consent screen, cold, CPU slowed 4x', result.throttled);
+line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttledWarm);
 for (const [screen, ms] of Object.entries(result.freezes))
   console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);

@@ -27,6 +27,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -41,11 +42,13 @@
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
 #include "platform/lifecycle/LifeCycle.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/system/BrowserAddressOpener.h"
 #include "platform/system/Settings.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/ScreenHitCenter.h"
 #include "platform/ui/Text.h"
 #include "scene/GameBoot.h"
@@ -68,6 +71,11 @@ struct WebGame {
   double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
+  // The game text field the page's input mirrors (see MirrorTextField), and its text.
+  engine::Ref<engine::InputField> mirroredField;
+  bool mirroring = false;
+  std::string mirroredText;
+  std::string bars;  // the letterbox colour the page was last told, "#rrggbb"
 };
 
 WebGame* gGame = nullptr;
@@ -95,6 +103,23 @@ void TellPage(const char* what, const std::string& text) {
   // clang-format on
 }
 
+void MirrorTextField();
+
+// The page's sides beside the canvas show the colour of the game's letterbox bars, which
+// follows the screen (the menu's backdrop, the pop screen's cream, the consent's dim).
+void TellBars() {
+  WebGame& game = *gGame;
+  const engine::Color c = game.scene->Get<engine::RenderSystem>().BarsColor();
+  const auto channel = [](float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
+  if (game.bars == text) return;
+  game.bars = text;
+  TellPage("letterbox", game.bars);
+}
+
 void Frame() {
   WebGame& game = *gGame;
   int w = 0, h = 0;
@@ -113,6 +138,8 @@ void Frame() {
     game.lastRetryMs = now;
     game.store->Flush();
   }
+  MirrorTextField();
+  TellBars();
   if (++game.frames == 1) TellPage("gameReady", "");
 }
 
@@ -162,6 +189,29 @@ nlohmann::json TouchPoint(const engine::GameObject* object) {
     hit = hit->Parent();
   point["reaches"] = hit == object;
   return point;
+}
+
+// The phone's keyboard opens for a focused page input only: while a game text field holds
+// the focus, the page keeps an invisible input over it (device.js), told here when a field
+// takes the focus (with its text and where it is), when its text changes, and when the
+// focus ends. What is typed there comes back through toyswap_type.
+void MirrorTextField() {
+  WebGame& game = *gGame;
+  auto* field = dynamic_cast<engine::InputField*>(game.scene->Get<engine::TextInput>().Focused());
+  if (field != game.mirroredField.Get() || (!field && game.mirroring)) {
+    if (game.mirroring) TellPage("textBlur", "");
+    game.mirroring = field != nullptr;
+    game.mirroredField = engine::Ref<engine::InputField>(field);
+    game.mirroredText = field ? field->Text() : std::string();
+    if (!field) return;
+    const nlohmann::json focus{{"text", game.mirroredText}, {"at", TouchPoint(field->Object())}};
+    TellPage("textFocus", focus.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return;
+  }
+  if (field && field->Text() != game.mirroredText) {
+    game.mirroredText = field->Text();
+    TellPage("textValue", game.mirroredText);
+  }
 }
 
 template <class Json>
@@ -269,6 +319,18 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
   for (const engine::GameObject* child : parent->Children())
     children.push_back({{"name", child->Name()}, {"at", TouchPoint(child)}});
   return Reply(children);
+}
+
+// What the player typed into the page's input: `erase` characters taken off the end,
+// then `text` added, then Enter when `enter` is not 0; it reaches the focused field in the
+// next frame, as the desktop's keys do.
+EMSCRIPTEN_KEEPALIVE void toyswap_type(const char* text, int erase, int enter) {
+  if (!gGame) return;
+  engine::PointerDevice& device = gGame->scene->Get<engine::PointerDevice>();
+  for (int i = 0; i < std::clamp(erase, 0, 4096); ++i)
+    device.PushKey(engine::Key::Backspace);
+  if (text && *text) device.PushText(text);
+  if (enter) device.PushKey(engine::Key::Enter);
 }
 
 }  // extern "C"

@@ -216,6 +216,10 @@ void ViewManager::ColourTabs(const std::vector<engine::Image*>& tabs, engine::Im
     const bool on = tab == selected;
     tab->SetColor(on ? SelectedTabColor : DeselectedColor);
     tab->SetPixelsPerUnitMultiplier(on ? 10.0f : 1.0f);
+    if (TabSprite && SelectedTabSprite) {
+      tab->SetSprite(on ? SelectedTabSprite : TabSprite);
+      tab->SetSliceBorders(on ? SelectedTabBorders : TabBorders);
+    }
   }
 }
 

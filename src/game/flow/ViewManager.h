@@ -6,6 +6,7 @@
 
 #include "platform/core/Action.h"
 #include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
 #include "platform/routine/RoutineHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -52,6 +53,11 @@ class ViewManager : public engine::Component {
   engine::Ref<engine::Image> ShapePopTab, AnimalPopTab, OtherPopTab;
   engine::Color SelectedTabColor{1, 1, 1, 1};
   engine::Color DeselectedColor{1, 1, 1, 1};
+  // The tabs' art: the selected tab, drawn at a ten times finer multiplier, wears its own
+  // sprite (ten times as large, its borders too), so it keeps the tab's round shape. Unset,
+  // the tabs keep whatever art they have.
+  std::shared_ptr<const engine::Sprite> TabSprite, SelectedTabSprite;
+  engine::SliceBorders TabBorders, SelectedTabBorders;
   engine::Ref<engine::GameObject> PopToy;  // the pop board now on the screen
 
   void StartApp();

@@ -1,9 +1,13 @@
 #include "game/fx/ShakeButton.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTweens.h"
 
@@ -20,6 +24,18 @@ constexpr float kJumpPower = 20.0f;
 constexpr int kJumps = 2;
 constexpr float kJumpSeconds = 0.6f;
 constexpr float kJumpRest = 0.4f;
+
+// The height of the hops at progress u (0 to 1) of a jump: kJumps arcs of kJumpPower, each
+// eased out going up and coming down, the shape of the tween engine's jump.
+float HopArc(float u) {
+  const float hops = 2.0f * static_cast<float>(kJumps);
+  const float phase = std::clamp(u, 0.0f, 1.0f) * hops;
+  const float k = std::floor(phase);
+  if (k >= hops) return 0.0f;
+  float q = phase - k;
+  if (std::fmod(k, 2.0f) == 1.0f) q = 1.0f - q;
+  return kJumpPower * q * (2.0f - q);
+}
 
 }  // namespace
 
@@ -100,10 +116,27 @@ engine::Routine ShakeButton::Swivle() {
 engine::Routine ShakeButton::Jump() {
   co_await engine::NextFrame{};
   engine::GameObject* self = Object();
-  // A jump in place: it lands where the element stands now.
-  PlayLooped(engine::LocalJump(self, self->LocalPosition(), kJumpPower, kJumps, kJumpSeconds)
-                 .SetEase(engine::Ease::Linear)
-                 .SetSnapping(false),
+  engine::RectTransform* rect = Mytransform.Get();
+  if (!rect) {
+    // A jump in place: it lands where the object stands now.
+    PlayLooped(engine::LocalJump(self, self->LocalPosition(), kJumpPower, kJumps, kJumpSeconds)
+                   .SetEase(engine::Ease::Linear)
+                   .SetSnapping(false),
+               kJumpRest);
+    co_return;
+  }
+  // A UI element hops on its anchored position, which stays put when the screen changes
+  // size (a phone turned) while its local position does not: the hops ride on the place it
+  // has now, and every update writes that place plus the arc, so a resize mid-loop moves
+  // the hop with the element instead of pulling it back to where it stood.
+  const engine::Vec2 rest = rect->AnchoredPosition();
+  PlayLooped(engine::TweenFloat(
+                 engine::Ref<engine::SceneEntity>(rect), [] { return 0.0f; },
+                 [rect, rest](float u) {
+                   rect->SetAnchoredPosition({rest.x, rest.y + HopArc(u)});
+                 },
+                 1.0f, kJumpSeconds)
+                 .SetEase(engine::Ease::Linear),
              kJumpRest);
 }
 

@@ -80,9 +80,13 @@ void RenderSystem::LayOutUi(GameObject* o, const GameObject* canvasRoot) {
 void RenderSystem::DrawFrame() {
   if (!renderer_) return;
   scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
-  renderer_->BeginFrame(Background, Letterbox);
-  DrawWorld();
   Canvas::CollectInDrawOrder(*scene_, canvases_);
+  bars_ = Letterbox;
+  for (const Canvas* canvas : canvases_) {
+    if (canvas->EdgeColor()) bars_ = *canvas->EdgeColor();
+  }
+  renderer_->BeginFrame(Background, bars_);
+  DrawWorld();
   for (Canvas* canvas : canvases_)
     DrawUi(canvas->Object(), canvas->Object());
   renderer_->EndFrame();

@@ -37,6 +37,9 @@ class RenderSystem final : public FrameSystem {
   // The colour behind everything, and of the letterbox bars on a wider screen.
   Color Background = Color::Hex(0xfdf1e6);
   Color Letterbox = Color::Hex(0x2e2433);
+  // The bars' colour in the last frame: the topmost active canvas's edge colour, or
+  // Letterbox (see Canvas::EdgeColor).
+  Color BarsColor() const { return bars_; }
 
   void Step(Scene& scene, float dt) override;
   // Draws a frame now (a screenshot between frames).
@@ -69,6 +72,7 @@ class RenderSystem final : public FrameSystem {
   std::vector<Canvas*> canvases_;  // reused every frame
   int hierarchyIndex_ = 0;
   bool drawEveryFrame_ = true;
+  Color bars_ = Letterbox;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 
 namespace engine {
@@ -25,6 +27,12 @@ class Canvas : public Component {
   // in a list as they are made and destroyed, so this does not walk the scene.
   static void CollectInDrawOrder(Scene& scene, std::vector<Canvas*>& out);
 
+  // The colour of the screen's sides where this canvas is a screen: on a wider screen the
+  // letterbox bars beside it take it, so they continue the screen's edge. The topmost
+  // active canvas with one decides; without any the renderer's own letterbox colour shows.
+  const std::optional<Color>& EdgeColor() const { return edgeColor_; }
+  void SetEdgeColor(Color color) { edgeColor_ = color; }
+
  protected:
   // Makes sure the scene's UI takes touches (the UI raycaster), and joins the scene's list
   // of canvases.
@@ -33,6 +41,7 @@ class Canvas : public Component {
 
  private:
   int sortOrder_ = 0;
+  std::optional<Color> edgeColor_;
 };
 
 // The scene's canvases (a scene facility), in the order they were made.

@@ -114,8 +114,15 @@ TEST(ShelfTabs, TheSelectedTabIsColouredAndDrawnFinerTheOtherShelfIsLeftAlone) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(tabs[i]->GetColor(), i == selected ? v->SelectedTabColor : v->DeselectedColor);
       EXPECT_EQ(tabs[i]->PixelsPerUnitMultiplier(), i == selected ? 10.0f : 1.0f);
+      // The selected tab's own art and borders keep its drawn corners the tab's shape.
+      EXPECT_EQ(tabs[i]->GetSprite(), i == selected ? v->SelectedTabSprite : v->TabSprite);
+      const engine::SliceBorders b = tabs[i]->GetSliceBorders();
+      EXPECT_FLOAT_EQ(b.top / tabs[i]->PixelsPerUnitMultiplier(), 90.0f);
+      EXPECT_FLOAT_EQ(b.left / tabs[i]->PixelsPerUnitMultiplier(), 90.0f);
     }
   }
+  ASSERT_TRUE(v->SelectedTabSprite && v->TabSprite);
+  EXPECT_NE(v->SelectedTabSprite, v->TabSprite);
   EXPECT_EQ(v->ShapePopTab->GetColor(), marker);
   // A tab index beyond the shelf's empties it and is remembered; the tabs stay as they are.
   v->GenerateToys(2);

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "FxTestScene.h"
 #include "game/fx/ShakeButton.h"
+#include "platform/render/Screen.h"
 #include "support/HeadlessGame.h"
 
 namespace toyswap {
@@ -162,6 +164,30 @@ TEST(ShakeButton, ReactivatingMidHopHopsFromWhereTheKillLeftIt) {
   EXPECT_GT(highest, killedAt + 19.0f);
   EXPECT_NEAR(frames.back().y, killedAt, 1e-3f);  // landed, resting
   EXPECT_EQ(LiveTweens(scene.game.GetScene()), 1u);
+}
+
+// A phone turned to landscape and back: the screen's height changes under a looping hop.
+// The hop rides on the element's place on the new screen, rising at most its height above
+// it and landing on it, whichever way the screen went.
+TEST(ShakeButton, AHopFollowsTheScreenWhenItChangesSize) {
+  ShakeScene scene(3, true);
+  engine::Screen& screen = scene.game.GetScene().Get<engine::Screen>();
+  scene.game.Frames(1 + 9);  // in the air
+  for (const auto& [w, h] : {std::pair{1080, 2340}, std::pair{1688, 780}, std::pair{1080, 1920}}) {
+    SCOPED_TRACE(h);
+    screen.SetOutputSize(w, h);
+    const float middle = screen.ReferenceSize().y * 0.5f;
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 60; ++i) {  // a whole loop: the hops and the rest
+      scene.game.Frames(1);
+      const float y = scene.rect->ScreenRect().Center().y - middle;
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+    }
+    EXPECT_NEAR(lowest, -30.0f, 1e-3f);  // lands where it is authored
+    EXPECT_GT(highest, -30.0f + 19.0f);
+    EXPECT_LE(highest, -30.0f + 20.0f + 1e-3f);
+  }
 }
 
 }  // namespace

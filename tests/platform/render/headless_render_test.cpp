@@ -286,6 +286,48 @@ TEST_F(HeadlessRender, ATurnedSlicedPictureHasNoSeams) {
   }
 }
 
+TEST(HeadlessLetterbox, TheBarsTakeTheTopmostActiveScreensEdgeColour) {
+  // A square frame: the 9:16 reference in the middle, bars of 420 px at its sides.
+  std::string error;
+  auto renderer = HeadlessRenderer::Create(1920, 1920, &error);
+  ASSERT_TRUE(renderer) << error;
+  const HeadlessRenderer* out = renderer.get();
+  engine::Scene scene;
+  auto& system = scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+  system.Letterbox = Color::Hex(0x102030);
+  const auto canvas = [&](const char* name, int order, Color edge) {
+    GameObject* o = scene.CreateObject(name);
+    o->AddComponent<RectTransform>();
+    auto* c = o->AddComponent<engine::Canvas>();
+    c->SetSortOrder(order);
+    c->SetEdgeColor(edge);
+    return o;
+  };
+  GameObject* over = canvas("Over", 20, Color::Hex(0x405060));
+  GameObject* under = canvas("Under", 10, Color::Hex(0x708090));
+  GameObject* plain = scene.CreateObject("Plain");  // no edge of its own: it decides nothing
+  plain->AddComponent<RectTransform>();
+  plain->AddComponent<engine::Canvas>()->SetSortOrder(30);
+  const struct {
+    bool over, under;
+    Rgb bars;
+  } cases[] = {
+      {true, true, {0x40, 0x50, 0x60}},
+      {false, true, {0x70, 0x80, 0x90}},
+      {false, false, {0x10, 0x20, 0x30}},
+  };
+  for (const auto& c : cases) {
+    over->SetActive(c.over);
+    under->SetActive(c.under);
+    system.DrawFrame();
+    EXPECT_TRUE(Near(out->PixelAt(10, 960), c.bars));
+    EXPECT_TRUE(Near(out->PixelAt(1910, 960), c.bars));
+    // What the page is told for its own sides.
+    EXPECT_NEAR(system.BarsColor().r * 255, c.bars.r, 1);
+    EXPECT_NEAR(system.BarsColor().b * 255, c.bars.b, 1);
+  }
+}
+
 TEST(HeadlessRendererCreate, FailsClearlyWithoutTheFontFamily) {
   std::string error;
   EXPECT_EQ(HeadlessRenderer::Create(64, 64, &error, "No Such Family Anywhere"), nullptr);
