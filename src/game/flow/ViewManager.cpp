@@ -110,8 +110,9 @@ void ViewManager::GoHome() {
     // The toys the player had put on the table come back; the bot's are not credited. A
     // trade that closed while the fade ran has settled the toys already: a win traded
     // them away, a loss gave them back. Returning them again would make toys from nothing.
+    // A trade the bot accepted is the player's: the reset honours it instead.
     PriceManager* pm = PriceManager::Instance();
-    if (pm && !v->tradeClosed) {
+    if (pm && !v->tradeClosed && !v->tradeAccepted_) {
       for (const std::string& id : ToyIds(v->UserHolder.Get()))
         pm->AddTradedIdem(id);
     }
@@ -147,6 +148,7 @@ void ViewManager::HideAllCanvases() {
 }
 
 void ViewManager::Reset() {
+  HonourAcceptedTrade();
   tradeClosed = false;
   DisableEnableUserButtons(false);
   engine::Scene& scene = GetScene();
@@ -157,7 +159,54 @@ void ViewManager::Reset() {
   SetActive(HomeBtn, true);
   Layer = 1;
   GenerateToys(-1);
+  // The shelf is not rebuilt when its tab stays the same: its buttons still show the
+  // counts of before the game.
+  RefreshShelves();
   if (engine::Slider* slider = FairnessSlider.Get()) slider->SetValue(0.5f);
+}
+
+void ViewManager::TradeAccepted(std::int32_t coins) {
+  tradeAccepted_ = true;
+  acceptedCoins_ = coins;
+}
+
+void ViewManager::HonourAcceptedTrade() {
+  if (!tradeAccepted_) return;
+  tradeAccepted_ = false;
+  auto* panel = WinPanel ? WinPanel->GetComponent<toyswap::WinPanel>() : nullptr;
+  if (!tradeClosed) {
+    // Left before the piles had changed sides: the win it would have brought, without
+    // the panel. The player's toys went with the trade.
+    tradeClosed = true;
+    CreditBotToys();
+    if (panel) {
+      panel->SetWinnings(acceptedCoins_);
+    } else if (PriceManager* pm = PriceManager::Instance()) {
+      pm->AddCoins(acceptedCoins_);
+    }
+  }
+  // The panel pays its plain claim unless it has paid already.
+  if (panel) panel->PayClaimOnce();
+}
+
+void ViewManager::CreditBotToys() {
+  if (PriceManager* pm = PriceManager::Instance()) {
+    for (const std::string& id : ToyIds(BotHolder.Get()))
+      pm->AddTradedIdem(id);
+  }
+}
+
+void ViewManager::RefreshShelves() {
+  if (engine::GameObject* shelf = ScorllerContent.Get()) {
+    for (engine::GameObject* child : shelf->Children()) {
+      if (auto* button = child->GetComponent<TradableBtn>()) button->RefreshButton();
+    }
+  }
+  if (engine::GameObject* shelf = PopsScorllerContent.Get()) {
+    for (engine::GameObject* child : shelf->Children()) {
+      if (auto* button = child->GetComponent<PopButton>()) button->RefreshButton();
+    }
+  }
 }
 
 void ViewManager::OpenNoCoinsPop() {
@@ -195,12 +244,11 @@ void ViewManager::PlayTutorial() {
 }
 
 void ViewManager::WinGame(std::int32_t coins) {
+  if (tradeClosed) return;  // one result a game: the toys are settled once
   tradeClosed = true;
   SetActive(HomeBtn, false);
-  if (PriceManager* pm = PriceManager::Instance()) {
-    for (const std::string& id : ToyIds(BotHolder.Get()))
-      pm->AddTradedIdem(id);
-  }
+  CreditBotToys();
+  RefreshShelves();
   if (engine::GameObject* panel = WinPanel.Get()) {
     if (auto* win = panel->GetComponent<toyswap::WinPanel>()) win->SetWinnings(coins);
     panel->SetActive(true);
@@ -208,12 +256,14 @@ void ViewManager::WinGame(std::int32_t coins) {
 }
 
 void ViewManager::LoseGame() {
+  if (tradeClosed) return;
   tradeClosed = true;
   SetActive(HomeBtn, false);
   if (PriceManager* pm = PriceManager::Instance()) {
     for (const std::string& id : ToyIds(UserHolder.Get()))
       pm->AddTradedIdem(id);
   }
+  RefreshShelves();
   SetActive(LosePanel, true);
 }
 
