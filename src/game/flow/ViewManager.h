@@ -81,6 +81,8 @@ class ViewManager : public engine::Component {
   void CreateToy(const engine::Template& Toy, const TradableScriptable* data);
 
   const TradableScriptable* LastPopData() const { return PopData; }
+  // The game's toys are settled (won or lost) since the last reset.
+  bool TradeSettled() const { return tradeClosed; }
   int LastTab() const { return LastOpenTab; }
 
  protected:
