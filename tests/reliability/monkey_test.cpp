@@ -10,8 +10,9 @@
 //   - at most one result panel is open, and a locked table has a way out: after 10 s of
 //     game time without touches a panel is open or the table takes an action;
 //   - every shelf button's face agrees with the profile, and no count is below zero;
-//   - once the game has rested 2 s after a reset, the engine's live tweens, routines and
-//     objects are no more than they were at rest on the same screen early in the run.
+//   - once the game has rested 2 s after a reset without a touch, the engine's live tweens,
+//     routines and objects are no more than they were at rest on the same screen early in
+//     the run.
 // A broken check fails with the seed and the last 30 actions (as play-script lines).
 //
 // The suite plays a short form (several seeds, a few thousand actions in all) and every
@@ -111,7 +112,9 @@ GameFixture::Options Boot(std::uint64_t seed) {
 class Monkey {
  public:
   static constexpr double kWayOut = 10.0;  // seconds without touches for a way out
-  static constexpr double kRest = 2.0;     // seconds without touches after a reset: at rest
+  // Seconds without touches after a reset: at rest. A screen's entry animations run up to
+  // about 2.5 s (at 2 s seed 303 still saw one of them).
+  static constexpr double kRest = 3.0;
 
   explicit Monkey(std::uint64_t seed)
       : seed_(seed), random_(seed * 0x9e3779b97f4a7c15ull + 1), game_(Boot(seed)) {
@@ -305,7 +308,12 @@ class Monkey {
     Touched();
   }
 
-  void Touched() { lastTouch_ = S().Time(); }
+  // A touch before the game has rested after a reset: what the engine then holds is the
+  // touch's, not the reset's, so that reset is not measured.
+  void Touched() {
+    lastTouch_ = S().Time();
+    restPending_ = false;
+  }
 
   void Settle() {
     for (int i = 0; i < 100000 && !Pointer().Idle() && failure_.empty(); ++i)
@@ -443,7 +451,7 @@ class Monkey {
       restPending_ = true;
       resetAt_ = S().Time();
     }
-    if (restPending_ && std::min(quiet, S().Time() - resetAt_) >= kRest) {
+    if (restPending_ && S().Time() - resetAt_ >= kRest) {
       restPending_ = false;
       const Live live{S().Get<engine::TweenEngine>().LiveCount(), S().Routines().LiveCount(),
                       S().ObjectCount()};
@@ -537,7 +545,8 @@ INSTANTIATE_TEST_SUITE_P(Seeded, MonkeyRun, ::testing::ValuesIn(Seeds()));
 
 // Every seed that once broke a check, played as far as it broke.
 const Case kOnceFailed[] = {
-    {0, 0},
+    {100, 1220},  // measured the rest after touches that followed the reset
+    {303, 1925},  // measured the rest while the pop screen's entry still ran
 };
 INSTANTIATE_TEST_SUITE_P(OnceFailed, MonkeyRun, ::testing::ValuesIn(kOnceFailed));
 
