@@ -6,7 +6,10 @@
 #include <string>
 
 #include "game/economy/PriceManager.h"
+#include "game/panels/WinPanel.h"
+#include "platform/ads/Ads.h"
 #include "platform/input/PointerScript.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "support/game/GameFixture.h"
@@ -171,6 +174,38 @@ TEST(TradeTouches, EveryResetLeavesTheShelfShowingTheProfile) {
   }
   game.Drag("ScorllerContent/Popit0", "TradeTable");
   EXPECT_EQ(game.Dump()["table"]["player"], Json::array({"Popit0"}));
+}
+
+// The win panel's arrow sweeps for ever while the panel shows; however the panel goes
+// (the claim, the ad's reward), the sweep stops with it.
+TEST(TradeTouches, TheWinPanelsArrowStopsWithThePanel) {
+  for (const bool ad : {false, true}) {
+    SCOPED_TRACE(ad ? "the ad's reward" : "the claim");
+    GameFixture::Options o = Seed(kAccepting);
+    o.overrides = {"ads.rewardThread=main", "ads.initDelay=0.1", "ads.loadDelay=0.2",
+                   "ads.length=1"};
+    GameFixture game(std::move(o));
+    AcceptedTable(game);
+    game.Wait(4);
+    ASSERT_TRUE(game.IsActive("WinPanel"));
+    auto* panel = game.Find("WinPanel")->GetComponent<WinPanel>();
+    engine::GameObject* arrow = panel->Arrow.Get();
+    ASSERT_NE(arrow, nullptr);
+    if (ad) {
+      game.Wait(1.5);  // the panel's buttons are in; the ad has loaded
+      game.Tap("WinPanel/AdButtonObject");
+      auto* ads = game.GetScene().Find<engine::Ads>();
+      ASSERT_TRUE(ads && ads->IsShowing());
+      ads->WatchToEnd();
+    } else {
+      game.Tap("WinPanel/LoseBtn/ClaimButton");
+    }
+    game.Wait(0.5);
+    ASSERT_FALSE(game.IsActive("WinPanel"));
+    const float x = arrow->LocalPosition().x;
+    game.Wait(0.7);
+    EXPECT_EQ(arrow->LocalPosition().x, x);
+  }
 }
 
 // A drag that began sideways scrolls the shelf and stays a scroll, also when it turns up

@@ -99,6 +99,10 @@ void WinPanel::OnActivated() {
   }
 }
 
+void WinPanel::OnDeactivated() {
+  ArrowSequence.Kill();
+}
+
 void WinPanel::OnFrame(float /*dt*/) {
   if (engine::Text* label = AdTextBtn.Get()) {
     label->SetText("Claim " + std::to_string(Times(win, FactorAt(ArrowX()))));

@@ -63,6 +63,8 @@ class WinPanel : public engine::Component {
 
  protected:
   void OnActivated() override;
+  // The arrow's sweep loops for ever: it stops with the panel.
+  void OnDeactivated() override;
   void OnFrame(float dt) override;
 
  private:
