@@ -7,6 +7,7 @@
 
 #include "game/economy/PriceManager.h"
 #include "game/panels/WinPanel.h"
+#include "game/trade/InstatiatedSprite.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/PointerScript.h"
 #include "platform/scene/GameObject.h"
@@ -205,6 +206,44 @@ TEST(TradeTouches, TheWinPanelsArrowStopsWithThePanel) {
     const float x = arrow->LocalPosition().x;
     game.Wait(0.7);
     EXPECT_EQ(arrow->LocalPosition().x, x);
+  }
+}
+
+// The stars where a toy lands play and go, also when home hides the table before they
+// have played, or before the toy has landed.
+TEST(TradeTouches, LandingStarsGoAlsoWhenTheTableIsHidden) {
+  enum class When { Shown, DuringTheFade, AfterHome };
+  for (const When when : {When::Shown, When::DuringTheFade, When::AfterHome}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    GameFixture game;
+    Start(game);
+    const auto stars = [&] {
+      int n = 0;
+      game.GetScene().ForEachObject(
+          [&](engine::GameObject* o) { n += o->Name() == "StarsParticles"; });
+      return n;
+    };
+    if (when == When::AfterHome) {
+      game.Tap("HomeBtn");
+      game.Wait(1.5);
+      ASSERT_FALSE(game.IsActive("TradeTable"));
+    }
+    PlaceLandingStars(game.GetScene(), {0.0f, 0.0f, 0.0f});
+    if (when == When::DuringTheFade) {
+      // Toys land all through the fade: the last stars come just before the table hides.
+      game.Tap("HomeBtn");
+      for (int i = 0; i < 200 && game.IsActive("TradeTable"); ++i) {
+        PlaceLandingStars(game.GetScene(), {0.0f, 0.0f, 0.0f});
+        game.Frames(1);
+      }
+      ASSERT_FALSE(game.IsActive("TradeTable"));
+    }
+    game.Frames(1);
+    if (when == When::Shown) {
+      EXPECT_EQ(stars(), 1);
+    }
+    game.Wait(1.0);
+    EXPECT_EQ(stars(), 0);
   }
 }
 

@@ -468,16 +468,31 @@ class Monkey {
       }
       screen += " seen " + std::to_string(seenScreens_);
       auto& [rest, seen] = rest_[screen];
+      std::map<std::string, int>& names = restNames_[screen];
       if (action_ < warmUp_ || seen < 3) {
+        for (const auto& [name, n] : ObjectNames())
+          names[name] = std::max(names[name], n);
         rest.tweens = std::max(rest.tweens, live.tweens);
         rest.routines = std::max(rest.routines, live.routines);
         rest.objects = std::max(rest.objects, live.objects);
         ++seen;
       } else if (!(live <= rest)) {
+        std::string extra;
+        for (const auto& [name, n] : ObjectNames()) {
+          if (n > names[name]) extra += " " + name + " x" + std::to_string(n - names[name]);
+        }
         Fail("at rest after a reset the engine holds " + Show(live) +
-             "; at rest on this screen before: " + Show(rest));
+             "; at rest on this screen before: " + Show(rest) +
+             (extra.empty() ? "" : "; objects beyond those:" + extra));
       }
     }
+  }
+
+  // How many objects of each name the scene holds (their parents' names too).
+  std::map<std::string, int> ObjectNames() {
+    std::map<std::string, int> out;
+    S().ForEachObject([&](engine::GameObject* o) { ++out[NameOf(o)]; });
+    return out;
   }
 
   std::uint64_t seed_;
@@ -491,8 +506,9 @@ class Monkey {
   bool restPending_ = false;
   double resetAt_ = 0.0;
   std::map<std::string, std::pair<Live, int>> rest_;
-  std::vector<engine::Ref<engine::GameObject>> screens_;  // the canvases and panels
-  unsigned seenScreens_ = 0;                              // a bit for each of screens_ ever shown
+  std::map<std::string, std::map<std::string, int>> restNames_;  // objects at rest, by name
+  std::vector<engine::Ref<engine::GameObject>> screens_;         // the canvases and panels
+  unsigned seenScreens_ = 0;  // a bit for each of screens_ ever shown
   std::deque<std::string> recent_;
   int action_ = 0;
   int warmUp_ = 0;
@@ -545,8 +561,10 @@ INSTANTIATE_TEST_SUITE_P(Seeded, MonkeyRun, ::testing::ValuesIn(Seeds()));
 
 // Every seed that once broke a check, played as far as it broke.
 const Case kOnceFailed[] = {
-    {100, 1220},  // measured the rest after touches that followed the reset
-    {303, 1925},  // measured the rest while the pop screen's entry still ran
+    {100, 1220},   // measured the rest after touches that followed the reset
+    {303, 1925},   // measured the rest while the pop screen's entry still ran
+    {2027, 1320},  // the win panel's arrow swept on behind the hidden panel
+    {2024, 2500},  // landing stars under a table hidden before they played stayed
 };
 INSTANTIATE_TEST_SUITE_P(OnceFailed, MonkeyRun, ::testing::ValuesIn(kOnceFailed));
 

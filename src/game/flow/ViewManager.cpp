@@ -1,7 +1,10 @@
 #include "game/flow/ViewManager.h"
 
+#include <vector>
+
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
+#include "game/fx/EffectBurst.h"
 #include "game/panels/WinPanel.h"
 #include "game/pop/PopButton.h"
 #include "game/shelf/TradableBtn.h"
@@ -156,6 +159,16 @@ void ViewManager::Reset() {
   scene.DestroyChildren(BotHolder.Get());
   if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition({0.0f, -1.2f, 0.0f});
   if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition({0.0f, 2.25f, 0.0f});
+  // Stars of a landing that the table's hiding cut short never play on and never remove
+  // themselves: they go with the game.
+  if (engine::GameObject* table = TradeTable.Get()) {
+    std::vector<engine::GameObject*> bursts;
+    for (engine::GameObject* child : table->Children()) {
+      if (child->GetComponent<EffectBurst>()) bursts.push_back(child);
+    }
+    for (engine::GameObject* burst : bursts)
+      scene.Destroy(burst);
+  }
   SetActive(HomeBtn, true);
   Layer = 1;
   GenerateToys(-1);
