@@ -3,12 +3,19 @@
 // on every entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
 #include "../game/pop/PopGameHelpers.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
 #include "game/pop/PopContainer.h"
+#include "platform/input/PointerScript.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "scene/StateDump.h"
 #include "support/game/GameFixture.h"
 
@@ -78,6 +85,44 @@ TEST(PopPlay, SlideTheWholeBoardSeeItTurnThenBuyAndPlaceAnother) {
   EXPECT_EQ(placed->LocalEuler().z, 0.0f);  // the wobble has settled
   pop_play::SlideAcrossBoard(game);
   EXPECT_EQ(pop_play::Pop(game)["left"], 0);  // turning
+}
+
+// A fast slide reaches the game as a few far apart samples: every bubble on the path
+// between two of them pops, not only those under the samples.
+TEST(PopPlay, AFastSlidePopsEveryBubbleItCrosses) {
+  GameFixture game;
+  pop_play::EnterPopScreen(game);
+  const nlohmann::ordered_json pop = game.Dump()["pop"];
+  // The longest row of bubbles, left to right.
+  std::map<long, std::vector<engine::Vec2>> rows;
+  for (const auto& b : pop["bubbles"]) {
+    const engine::Vec2 p{b[0].get<float>(), b[1].get<float>()};
+    rows[std::lround(p.y / 10.0f)].push_back(p);
+  }
+  std::vector<engine::Vec2> row;
+  for (auto& [y, points] : rows) {
+    if (points.size() > row.size()) row = points;
+  }
+  ASSERT_GE(row.size(), 4u);
+  std::sort(row.begin(), row.end(), [](engine::Vec2 a, engine::Vec2 b) { return a.x < b.x; });
+  engine::PointerScript& pointer = game.GetScene().Get<engine::PointerScript>();
+  const engine::Vec2 from = row.front(), to = row.back();
+  pointer.Press(from);
+  for (const float t : {1.0f / 3.0f, 2.0f / 3.0f, 1.0f}) {
+    pointer.Move(from + (to - from) * t);  // one sample a frame
+    game.Frames(1);
+  }
+  pointer.Release();
+  game.Frames(2);
+  std::size_t popped = 0, inRow = 0;
+  const nlohmann::ordered_json after = pop_play::Pop(game);
+  for (const auto& b : after["bubbles"]) {
+    if (std::lround(b[1].get<float>() / 10.0f) != std::lround(row.front().y / 10.0f)) continue;
+    ++inRow;
+    popped += b[2].get<bool>() ? 1 : 0;
+  }
+  EXPECT_EQ(inRow, row.size());
+  EXPECT_EQ(popped, row.size());
 }
 
 TEST(PopPlay, EveryEntryShowsTheFirstShapeBoardFresh) {

@@ -34,15 +34,15 @@ void TwoToysOnTheTable(GameFixture& game) {
   game.Wait(0.8);
 }
 
-// With seed 10 the bot answers the two pop-its (score 5) with a Spinners0 (1), and asked for
-// more adds a FidgetCubes1 (4): a fair table, which it accepts for 150 coins.
+// With seed 21 the bot answers the two pop-its (score 5) with a FidgetCubes1 (4), and asked
+// for more adds a Spinners0 (1): a fair table, which it accepts for 150 coins.
 TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
-  GameFixture game(Seed(10));
+  GameFixture game(Seed(21));
   TwoToysOnTheTable(game);
   Json state = game.Dump();
   EXPECT_EQ(state["table"]["player"], Json::array({"Popit0", "Popit1"}));
-  EXPECT_EQ(state["table"]["bot"], Json::array({"Spinners0"}));
-  EXPECT_EQ(state["scores"], (Json{{"user", 5}, {"bot", 1}}));
+  EXPECT_EQ(state["table"]["bot"], Json::array({"FidgetCubes1"}));
+  EXPECT_EQ(state["scores"], (Json{{"user", 5}, {"bot", 4}}));
   EXPECT_EQ(state["owned"]["Popit0"], 2);
   EXPECT_EQ(state["owned"]["Popit1"], 2);
   EXPECT_EQ(state["canAct"], true);
@@ -51,7 +51,7 @@ TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
   EXPECT_EQ(game.Dump()["canAct"], false);
   game.Wait(2.2);  // the hand, then the bot's toy in flight
   state = game.Dump();
-  ASSERT_EQ(state["table"]["bot"], Json::array({"Spinners0", "FidgetCubes1"}));
+  ASSERT_EQ(state["table"]["bot"], Json::array({"FidgetCubes1", "Spinners0"}));
   EXPECT_EQ(state["scores"], (Json{{"user", 5}, {"bot", 5}}));
   EXPECT_EQ(state["canAct"], true);
 
@@ -113,7 +113,7 @@ TEST(TradePlay, CancellingGivesThePlayersToysBack) {
 TEST(TradePlay, ASeedReplaysTheWholeGame) {
   Json first;
   for (int run = 0; run < 2; ++run) {
-    GameFixture game(Seed(27));
+    GameFixture game(Seed(21));
     TwoToysOnTheTable(game);
     game.Tap("UserAdd");
     game.Wait(2.2);

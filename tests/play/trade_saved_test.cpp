@@ -20,7 +20,7 @@ using testing_support::GameFixture;
 using Json = nlohmann::ordered_json;
 
 // From the menu to a table with two pop-its on the player's side and the bot's first toy
-// landed (seed 10: a Spinners0; asked for more, a FidgetCubes1, and a fair table the bot
+// landed (seed 21: a FidgetCubes1; asked for more, a Spinners0, and a fair table the bot
 // accepts for 150 coins).
 void TwoToysOnTheTable(GameFixture& game) {
   game.AcceptConsent();
@@ -55,7 +55,7 @@ std::ostream& operator<<(std::ostream& os, const Holding& h) {
 
 GameFixture::Options On(std::unique_ptr<engine::MemoryStore> store) {
   GameFixture::Options o;
-  o.seed = 10;
+  o.seed = 21;
   o.store = std::move(store);
   return o;
 }

@@ -218,7 +218,7 @@ TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
   const fs::path dir = tmp / "data";
   const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
                                          "--data-dir", dir.string(), "--seed",
-                                         "10",         "--script",   "-"};
+                                         "21",         "--script",   "-"};
   GameProcess game;
   std::string why;
   ASSERT_TRUE(game.Start({args}, &why)) << why;
@@ -324,7 +324,7 @@ TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
   const fs::path room = dir / "saves.reserve";
   const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
                                          "--data-dir", dir.string(), "--seed",
-                                         "10",         "--script",   "-"};
+                                         "21",         "--script",   "-"};
   GameProcess game;
   std::string why;
   ASSERT_TRUE(game.Start({args}, &why)) << why;

@@ -21,7 +21,7 @@ constexpr const char* kKey = "mockquiltbarnfog";
 
 std::vector<std::string> Args(const fs::path& dir) {
   return {"--headless", "--screen", "90x160",   "--data-dir", dir.string(),
-          "--seed",     "10",       "--script", "-"};
+          "--seed",     "21",       "--script", "-"};
 }
 
 // Plays `lines`, then a dump (which waits for the writer), and hands the running program

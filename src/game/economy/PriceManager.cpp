@@ -400,7 +400,7 @@ bool PriceManager::BuyItem(const TradableScriptable& TR, const engine::Action& a
 const TradableScriptable* PriceManager::GetRandomElementForBot() {
   if (Toys.empty()) return nullptr;
   const int n = static_cast<int>(Toys.size());
-  const int r = GetScene().Rng().Range(0, n - 1);
+  const int r = GetScene().Rng().Range(0, n);  // every toy, the last one too
   return &Toys[static_cast<std::size_t>(r)];
 }
 

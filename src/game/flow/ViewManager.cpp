@@ -1,7 +1,10 @@
 #include "game/flow/ViewManager.h"
 
+#include <vector>
+
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
+#include "game/fx/EffectBurst.h"
 #include "game/panels/WinPanel.h"
 #include "game/pop/PopButton.h"
 #include "game/shelf/TradableBtn.h"
@@ -110,8 +113,10 @@ void ViewManager::GoHome() {
     // The toys the player had put on the table come back; the bot's are not credited. A
     // trade that closed while the fade ran has settled the toys already: a win traded
     // them away, a loss gave them back. Returning them again would make toys from nothing.
+    // A trade the bot accepted is the player's: the reset honours it instead.
     PriceManager* pm = PriceManager::Instance();
-    if (pm && !v->tradeClosed) pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
+    if (pm && !v->tradeClosed && !v->tradeAccepted_)
+      pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
     if (GameManager* gm = GameManager::Instance()) gm->Reset();
   });
 }
@@ -144,6 +149,7 @@ void ViewManager::HideAllCanvases() {
 }
 
 void ViewManager::Reset() {
+  HonourAcceptedTrade();
   tradeClosed = false;
   DisableEnableUserButtons(false);
   engine::Scene& scene = GetScene();
@@ -151,10 +157,64 @@ void ViewManager::Reset() {
   scene.DestroyChildren(BotHolder.Get());
   if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition({0.0f, -1.2f, 0.0f});
   if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition({0.0f, 2.25f, 0.0f});
+  // Stars of a landing that the table's hiding cut short never play on and never remove
+  // themselves: they go with the game.
+  if (engine::GameObject* table = TradeTable.Get()) {
+    std::vector<engine::GameObject*> bursts;
+    for (engine::GameObject* child : table->Children()) {
+      if (child->GetComponent<EffectBurst>()) bursts.push_back(child);
+    }
+    for (engine::GameObject* burst : bursts)
+      scene.Destroy(burst);
+  }
   SetActive(HomeBtn, true);
   Layer = 1;
   GenerateToys(-1);
+  // The shelf is not rebuilt when its tab stays the same: its buttons still show the
+  // counts of before the game.
+  RefreshShelves();
   if (engine::Slider* slider = FairnessSlider.Get()) slider->SetValue(0.5f);
+}
+
+void ViewManager::TradeAccepted(std::int32_t coins) {
+  tradeAccepted_ = true;
+  acceptedCoins_ = coins;
+}
+
+void ViewManager::HonourAcceptedTrade() {
+  if (!tradeAccepted_) return;
+  tradeAccepted_ = false;
+  auto* panel = WinPanel ? WinPanel->GetComponent<toyswap::WinPanel>() : nullptr;
+  if (!tradeClosed) {
+    // Left before the piles had changed sides: the win it would have brought, without
+    // the panel. The player's toys went with the trade.
+    tradeClosed = true;
+    CreditBotToys();
+    if (panel) {
+      panel->SetWinnings(acceptedCoins_);
+    } else if (PriceManager* pm = PriceManager::Instance()) {
+      pm->ClaimTrade(acceptedCoins_);
+    }
+  }
+  // The panel pays its plain claim unless it has paid already.
+  if (panel) panel->PayClaimOnce();
+}
+
+void ViewManager::CreditBotToys() {
+  if (PriceManager* pm = PriceManager::Instance()) pm->ReceiveTrade(ToyIds(BotHolder.Get()));
+}
+
+void ViewManager::RefreshShelves() {
+  if (engine::GameObject* shelf = ScorllerContent.Get()) {
+    for (engine::GameObject* child : shelf->Children()) {
+      if (auto* button = child->GetComponent<TradableBtn>()) button->RefreshButton();
+    }
+  }
+  if (engine::GameObject* shelf = PopsScorllerContent.Get()) {
+    for (engine::GameObject* child : shelf->Children()) {
+      if (auto* button = child->GetComponent<PopButton>()) button->RefreshButton();
+    }
+  }
 }
 
 void ViewManager::OpenNoCoinsPop() {
@@ -192,9 +252,11 @@ void ViewManager::PlayTutorial() {
 }
 
 void ViewManager::WinGame(std::int32_t coins) {
+  if (tradeClosed) return;  // one result a game: the toys are settled once
   tradeClosed = true;
   SetActive(HomeBtn, false);
-  if (PriceManager* pm = PriceManager::Instance()) pm->ReceiveTrade(ToyIds(BotHolder.Get()));
+  CreditBotToys();
+  RefreshShelves();
   if (engine::GameObject* panel = WinPanel.Get()) {
     if (auto* win = panel->GetComponent<toyswap::WinPanel>()) win->SetWinnings(coins);
     panel->SetActive(true);
@@ -202,9 +264,11 @@ void ViewManager::WinGame(std::int32_t coins) {
 }
 
 void ViewManager::LoseGame() {
+  if (tradeClosed) return;
   tradeClosed = true;
   SetActive(HomeBtn, false);
   if (PriceManager* pm = PriceManager::Instance()) pm->ReturnTableToys(ToyIds(UserHolder.Get()));
+  RefreshShelves();
   SetActive(LosePanel, true);
 }
 

@@ -28,7 +28,8 @@ class PriceManager;
 struct TradableScriptable;
 
 // The screen director: opens the main menu, switches screens behind a fade to black,
-// answers the game reset by clearing the table and refilling the trade shelf, hands out
+// answers the game reset by clearing the table and refilling the trade shelf (every shelf
+// button shows the profile's counts after a reset, a win and a loss), hands out
 // the sorting orders of table toys, dims or enables the player's table buttons, shows
 // the tutorial finger, builds the two shelves tab by tab, places the pop board, and
 // closes a trade game. Every reference is set by the scene builder before creation.
@@ -72,6 +73,11 @@ class ViewManager : public engine::Component {
   void PlayTutorial();
   void WinGame(std::int32_t coins);
   void LoseGame();
+  // The bot has accepted a trade for `coins`: whatever the player presses next, the next
+  // game reset honours it (the bot's toys and the plain claim), once.
+  void TradeAccepted(std::int32_t coins);
+  // Every shelf button shows the profile's count again.
+  void RefreshShelves();
 
   // The shelves.
   void GenerateToys(int TabIndex);
@@ -81,6 +87,8 @@ class ViewManager : public engine::Component {
   void CreateToy(const engine::Template& Toy, const TradableScriptable* data);
 
   const TradableScriptable* LastPopData() const { return PopData; }
+  // The game's toys are settled (won or lost) since the last reset.
+  bool TradeSettled() const { return tradeClosed; }
   int LastTab() const { return LastOpenTab; }
 
  protected:
@@ -89,6 +97,8 @@ class ViewManager : public engine::Component {
 
  private:
   void Reset();
+  void HonourAcceptedTrade();
+  void CreditBotToys();
   engine::Routine GenerateSequentially(std::vector<const TradableScriptable*> ElementsToCreate);
   engine::Routine GeneratePOPSequentially(std::vector<const TradableScriptable*> ElementsToCreate);
   void TutorialCheck();
@@ -97,7 +107,9 @@ class ViewManager : public engine::Component {
   PriceManager* priceManager = nullptr;  // refreshed at every generation
   engine::RoutineHandle Generator;
   int LastOpenTab = -1;
-  bool tradeClosed = false;  // WinGame or LoseGame has settled the table since the last reset
+  bool tradeClosed = false;     // WinGame or LoseGame has settled the table since the last reset
+  bool tradeAccepted_ = false;  // the bot accepted since the last reset, for acceptedCoins_
+  std::int32_t acceptedCoins_ = 0;
   const TradableScriptable* PopData = nullptr;
 };
 

@@ -14,9 +14,6 @@ constexpr const char* kMusicKey = "Music";
 constexpr const char* kEffectsKey = "Effects";
 constexpr float kMusicOn = 0.1f;
 constexpr float kEffectsOn = 1.0f;
-// Unmuting the effects plays them at half volume for the rest of the run; the next start
-// applies the stored full volume.
-constexpr float kEffectsUnmuted = 0.5f;
 }  // namespace
 
 void AudioManager::OnCreated() {
@@ -103,7 +100,7 @@ void AudioManager::MuteUnmuteEffects() {
   } else {
     store->SetFloat(kEffectsKey, kEffectsOn);
     store->Flush();
-    effects->SetVolume(kEffectsUnmuted);
+    effects->SetVolume(store->GetFloat(kEffectsKey));  // what the store and the icon say
     if (engine::Image* icon = SoundImage.Get()) icon->SetSprite(SoundOn);
   }
 }

@@ -49,6 +49,8 @@ int WinPanel::FactorAt(float arrowX) {
 
 void WinPanel::SetWinnings(std::int32_t amount) {
   win = amount;
+  paid_ = false;
+  ++round_;
   if (engine::Text* t = EarnedText.Get()) t->SetText("Earned: " + std::to_string(amount));
 }
 
@@ -97,6 +99,10 @@ void WinPanel::OnActivated() {
   }
 }
 
+void WinPanel::OnDeactivated() {
+  ArrowSequence.Kill();
+}
+
 void WinPanel::OnFrame(float /*dt*/) {
   if (engine::Text* label = AdTextBtn.Get()) {
     label->SetText("Claim " + std::to_string(Times(win, FactorAt(ArrowX()))));
@@ -108,14 +114,16 @@ void WinPanel::WatchAdd() {
   // The reward may come frames later (after the advertisement), on the main thread; the
   // panel is looked up again then.
   const engine::Ref<WinPanel> self(this);
-  engine::Action reward = [self, factor] {
-    if (WinPanel* panel = self.Get()) panel->PayReward(factor);
+  engine::Action reward = [self, factor, round = round_] {
+    if (WinPanel* panel = self.Get()) panel->PayReward(factor, round);
   };
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->WatchRewardedinterstitial(std::move(reward))) ShowAdNotReady();
 }
 
-void WinPanel::PayReward(int factor) {
+void WinPanel::PayReward(int factor, std::uint32_t round) {
+  if (paid_ || round != round_) return;  // paid some other way already
+  paid_ = true;
   if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
   ArrowSequence.Kill();
@@ -124,8 +132,14 @@ void WinPanel::PayReward(int factor) {
 
 void WinPanel::Claim() {
   if (GameManager* game = GameManager::Instance()) game->Reset();
-  if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(win);
+  PayClaimOnce();  // the reset may have paid it already
   Object()->SetActive(false);
+}
+
+void WinPanel::PayClaimOnce() {
+  if (paid_) return;
+  paid_ = true;
+  if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(win);
 }
 
 void WinPanel::ShowAdNotReady() {

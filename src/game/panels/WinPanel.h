@@ -17,7 +17,9 @@ namespace toyswap {
 // The panel over the trade screen after a won trade. It shows the winnings and offers two
 // ways out: a plain claim, or a rewarded advertisement that pays double or triple,
 // depending on where the sweeping arrow stands over the multiplier bar when the ad button
-// is pressed. Both pay, start a game reset and hide the panel.
+// is pressed. Both pay, start a game reset and hide the panel. The winnings of one
+// SetWinnings are paid once, by whichever way comes first (an ad's reward that comes after
+// the plain claim, or after the winnings of a later game were set, pays nothing).
 //
 // The panel owns its two sequences (the show and the arrow's sweep) and stops each before
 // it builds the next. The scene sets every reference; the pieces are the panel's children.
@@ -55,20 +57,27 @@ class WinPanel : public engine::Component {
   void WatchAdd();
   // The plain claim.
   void Claim();
+  // Pays the plain claim if these winnings are not paid yet; no reset, the panel stays. For
+  // the screen director when the player leaves an accepted trade some other way.
+  void PayClaimOnce();
 
  protected:
   void OnActivated() override;
+  // The arrow's sweep loops for ever: it stops with the panel.
+  void OnDeactivated() override;
   void OnFrame(float dt) override;
 
  private:
   void ShowAdNotReady();
   void ResetEverything();
-  void PayReward(int factor);
+  void PayReward(int factor, std::uint32_t round);
   float ArrowX() const;
 
   engine::Sequence ArrowSequence;
   engine::Sequence WinSequence;
   std::int32_t win = 0;
+  bool paid_ = true;         // nothing owed until the first SetWinnings
+  std::uint32_t round_ = 0;  // counts SetWinnings: which winnings an ad's reward is for
 };
 
 }  // namespace toyswap

@@ -1,10 +1,14 @@
 #include "game/pop/Popit.h"
 
+#include <cmath>
+
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/pop/PopContainer.h"
 #include "platform/core/Math.h"
 #include "platform/input/PointerDevice.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -14,6 +18,9 @@ namespace {
 constexpr engine::Color kPopped{1, 1, 1, 1};
 // All but invisible: the board's dimple shows through, pressed in.
 constexpr engine::Color kAfterReset{1, 1, 1, 0.02f};
+// Screen points are taken into the world at this depth along the camera's view (it leaves x
+// and y alone for the orthographic camera).
+constexpr float kWorldDepth = 10.0f;
 }  // namespace
 
 void Popit::OnCreated() {
@@ -24,8 +31,31 @@ void Popit::OnCreated() {
 
 void Popit::OnFrame(float /*dt*/) {
   const engine::Pointer& pointer = GetScene().Get<engine::Pointer>();
+  // As for the entering: only a slide of a press this bubble has seen (a reset forgets it).
+  const bool held = ShouldPop || pointer.WentDownThisFrame();
+  if (held && !AlreadyPopped && !pointer.HeldMoves().empty()) PopIfCrossed(pointer);
   if (pointer.WentDownThisFrame()) ShouldPop = true;
   if (pointer.WentUpThisFrame()) ShouldPop = false;
+}
+
+void Popit::PopIfCrossed(const engine::Pointer& pointer) {
+  // The pointer's entering pops what it lands on; a fast slide also jumps over bubbles,
+  // which its path between two samples crosses.
+  engine::Collider2D* area = Object()->GetComponent<engine::Collider2D>();
+  if (!area || !area->IsQueryable()) return;
+  const engine::Camera& camera = GetScene().Get<engine::Camera>();
+  for (const engine::Pointer::Stretch& m : pointer.HeldMoves()) {
+    const engine::Vec3 a = camera.ScreenToWorld({m.from.x, m.from.y, kWorldDepth});
+    const engine::Vec3 b = camera.ScreenToWorld({m.to.x, m.to.y, kWorldDepth});
+    const engine::Vec2 from{a.x, a.y};
+    const engine::Vec2 along = engine::Vec2{b.x, b.y} - from;
+    const float length = std::sqrt(along.x * along.x + along.y * along.y);
+    if (!(length > 0.0f)) continue;
+    if (area->RayEntry(from, along * (1.0f / length), length)) {
+      PopMe();
+      return;
+    }
+  }
 }
 
 void Popit::OnPointerEnter(const engine::PointerEvent& /*e*/) {

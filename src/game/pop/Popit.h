@@ -5,16 +5,18 @@
 #include "platform/scene/Ref.h"
 
 namespace engine {
+class Pointer;
 class SpriteRenderer;
-}
+}  // namespace engine
 
 namespace toyswap {
 
 class PopContainer;
 
 // One bubble of a pop board: a direct child of the board's root, with its own sprite and
-// its own circular hit area. A press on it pops it; so does the pointer sliding onto it
-// while held down. A popped bubble is white until the board turns over and resets it.
+// its own circular hit area. A press on it pops it; so does the pointer sliding onto it,
+// or across it between two samples of a fast slide, while held down. A popped bubble is
+// white until the board turns over and resets it.
 class Popit : public engine::Component,
               public engine::IPointerEnterHandler,
               public engine::IPointerDownHandler {
@@ -34,6 +36,9 @@ class Popit : public engine::Component,
  protected:
   void OnCreated() override;
   void OnFrame(float dt) override;
+
+ private:
+  void PopIfCrossed(const engine::Pointer& pointer);
 };
 
 }  // namespace toyswap

@@ -77,7 +77,8 @@ void DraggableButton::OnDrag(const engine::PointerEvent& e) {
 }
 
 void DraggableButton::OnEndDrag(const engine::PointerEvent& e) {
-  DropObject();
+  // A drag that began as a scroll stays a scroll, wherever it ends.
+  if (!routeToParent) DropObject();
   if (routeToParent) {
     DoForParents(e, &engine::IEndDragHandler::OnEndDrag);
   } else {

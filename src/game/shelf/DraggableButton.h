@@ -17,9 +17,10 @@ class TradableBtn;
 // The drag handler of a trade shelf button. The first movement of every drag decides what
 // the drag is: a mainly sideways one scrolls the shelf (the events are handed on to the
 // scroll view among the button's ancestors), any other on an owned toy lifts the toy's
-// picture and carries it under the finger, never above the table's height limit. Whatever
-// the drag was, its end tries a drop: released over a 2D collider (the table), one piece
-// of an owned toy goes onto the table through the button's DropIt.
+// picture and carries it under the finger, never above the table's height limit. The end
+// of a drag that was no scroll tries a drop: released over a 2D collider (the table), one
+// piece of an owned toy goes onto the table through the button's DropIt. A scroll never
+// drops, wherever it ends.
 //
 // While lifted, the picture holder (the parent of _displayImage) is carried on the
 // shelf's canvas itself, outside the scroll view's clipping and over the rest of the

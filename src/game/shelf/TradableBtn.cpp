@@ -61,6 +61,9 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   ViewManager* view = ViewManager::Instance();
   engine::GameObject* holder = view ? view->UserHolder.Get() : nullptr;
   if (!holder || !MyData) return;
+  TradeTableManager* table = TradeTableManager::Instance();
+  // A decided trade takes no more toys: the picture goes back, the count stays.
+  if (table && table->IsDecided()) return;
   engine::GameObject* copy = GetScene().Instantiate(DropObject, holder, true);
   if (!copy) return;
   copy->SetName(MyID);
@@ -73,7 +76,6 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
     const std::int32_t left = pm->TradedIdem(MyID);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(left));
   }
-  TradeTableManager* table = TradeTableManager::Instance();
   if (table) table->AddUserScore(MyData->TradeScore);
   RefreshButton();
   // The first toy of a trade game wakes the table: the player's buttons can be touched,

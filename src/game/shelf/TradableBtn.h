@@ -41,7 +41,8 @@ class TradableBtn : public engine::Component {
   void ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount, bool first);
   void RefreshButton();
   bool CanUse() const;
-  // Places one piece of the toy on the table at the hit point, no higher than the limit.
+  // Places one piece of the toy on the table at the hit point, no higher than the limit;
+  // nothing once the table's trade is decided.
   void DropIt(engine::Vec2 Hitpoint, float MaximumHeight);
 
   const std::string& ItemId() const { return MyID; }

@@ -37,6 +37,9 @@ void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world) {
   if (!gm || !gm->StarsParticles) return;
   ViewManager* view = ViewManager::Instance();
   engine::GameObject* table = view ? view->TradeTable.Get() : nullptr;
+  // A toy that lands after the table was hidden (home pressed during its flight) shows
+  // nothing: a burst under a hidden table would never play and never remove itself.
+  if (table && !table->ActiveInHierarchy()) return;
   if (engine::GameObject* stars = scene.Instantiate(gm->StarsParticles, table, true))
     stars->SetPosition(world);
 }

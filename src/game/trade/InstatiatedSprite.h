@@ -36,7 +36,7 @@ class InstatiatedSprite : public engine::Component {
 
 // The burst of stars where a toy lands on the table (a copy of the game manager's
 // StarsParticles, placed on the table so that it goes when the table is hidden; it removes
-// itself once it has played).
+// itself once it has played). Nothing is placed while the table is hidden.
 void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world);
 
 }  // namespace toyswap

@@ -141,7 +141,8 @@ TradeFairness TradeTableManager::ShouldBotTrade() const {
 // --- The player's actions ----------------------------------------------------------------
 
 bool TradeTableManager::TakeAction() {
-  if (LockTable || !CanDoOtherAction) return false;
+  // The hand still out would drop the new action's press, and its answer with it.
+  if (LockTable || popUpLock_ || !CanDoOtherAction || UserHandSequence.IsPlaying()) return false;
   CanDoOtherAction = false;
   return true;
 }
@@ -199,7 +200,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
       AnimateUserHand(
           Pos,
           [self] {
-            if (TradeTableManager* t = self.Get()) t->BotAddElement();
+            if (TradeTableManager* t = self.Get()) t->AddBotToy(true);
           },
           [self] {
             if (TradeTableManager* t = self.Get()) t->AnimateBotHand(t->BotAddMoreBtn.Get(), {});
@@ -208,11 +209,13 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
     case Answer::Accept:
       AmountToWin = reward;
       LockTable = true;
-      // Decided: from here the bot's toys and the reward are the player's, saved as such.
+      // Decided: from here the bot's toys and the reward are the player's, saved as such,
+      // whatever is pressed next.
       if (PriceManager* pm = PriceManager::Instance()) {
         ViewManager* view = Director();
         pm->AcceptTrade(TableToyIds(view ? view->BotHolder.Get() : nullptr), reward);
       }
+      if (ViewManager* view = Director()) view->TradeAccepted(reward);
       AnimateBotHand(BotTardeBtn.Get(), {});
       AnimateUserHand(Pos,
                       [self] {
@@ -251,7 +254,7 @@ engine::Vec3 TradeTableManager::RandomPosition() {
   return {x, y, 0.0f};
 }
 
-void TradeTableManager::BotAddElement() {
+void TradeTableManager::AddBotToy(bool endsAction) {
   ViewManager* view = ViewManager::Instance();
   PriceManager* pm = PriceManager::Instance();
   const TradableScriptable* toy = pm ? pm->GetRandomElementForBot() : nullptr;
@@ -259,7 +262,7 @@ void TradeTableManager::BotAddElement() {
       (view && toy) ? GetScene().Instantiate(DropObject, view->BotHolder.Get(), true) : nullptr;
   if (!copy) {
     // Nothing to put on the table: the bot has nothing to say, and the table moves on.
-    CanDoOtherAction = true;
+    if (endsAction) CanDoOtherAction = true;
     return;
   }
   const std::string id = ItemId(*toy);
@@ -270,9 +273,11 @@ void TradeTableManager::BotAddElement() {
     item->InitiateItem(toy->TradableSprite, order, id);
   const engine::Ref<TradeTableManager> self(this);
   const engine::Ref<engine::GameObject> landed(copy);
-  engine::TweenMove(copy, RandomPosition(), kBotToyFlight).OnComplete([self, landed] {
-    if (engine::GameObject* o = landed.Get()) PlaceLandingStars(o->GetScene(), o->Position());
-    if (TradeTableManager* t = self.Get()) t->CanDoOtherAction = true;
+  engine::TweenMove(copy, RandomPosition(), kBotToyFlight).OnComplete([self, landed, endsAction] {
+    engine::GameObject* o = landed.Get();
+    if (!o) return;  // a reset took it off the table, and freed the table itself
+    PlaceLandingStars(o->GetScene(), o->Position());
+    if (TradeTableManager* t = self.Get(); t && endsAction) t->CanDoOtherAction = true;
   });
   AddBotScore(toy->TradeScore);
 }
@@ -393,6 +398,7 @@ void TradeTableManager::Reset() {
   UserScore = 0;
   CanDoOtherAction = true;
   LockTable = false;
+  popUpLock_ = false;
   // What is still acting out the last game stops where it is, its follow-ups unrun; the
   // screen director has put the holders and the slider back.
   UserHandSequence.Kill();

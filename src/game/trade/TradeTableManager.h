@@ -29,11 +29,16 @@ enum class TradeFairness : std::int32_t { fair = 0, unfair = 1, intermediate = 2
 //
 // Every answer is decided on d = BotScore - UserScore at the moment the button is touched;
 // only the narrow band 2 <= d <= 4 tosses a coin, on the scene's seeded random source, so
-// a seed replays a whole game. Two flags keep actions from overlapping: CanDoOtherAction
-// is false while an action is under way, LockTable is true once the game is decided (or
-// while a pop-up is open). A game reset clears both, and stops the hand and swap timelines
+// a seed replays a whole game. Three flags keep actions from overlapping: CanDoOtherAction
+// is false while an action is under way (from the touch until the bot's answer is over: its
+// "no", or the landing of the toy it adds; a toy that lands from the first drop never ends
+// someone else's action), LockTable is true once the game is decided, and the pop-up lock
+// is held while a pop-up is open. The two locks are separate reasons: a pop-up that closes
+// gives back only its own. A touch while the player's hand is still out is refused without
+// taking the guard. A game reset clears all three, and stops the hand and swap timelines
 // that are still running without completing them, so leaving the table mid-trade never
-// announces a win or a loss afterwards.
+// announces a win or a loss afterwards; a trade the bot had accepted is still honoured by
+// the screen director, which hears of the acceptance at once.
 //
 // A scene singleton: a duplicate destroys its own object. The scene sets every reference
 // before creation; the holders that the swap moves are expected to be the screen
@@ -63,17 +68,20 @@ class TradeTableManager : public engine::Component {
   void InitiateTrade(engine::GameObject* Pos);
   void CancelTrade(engine::GameObject* Pos);
 
-  // The bot puts one random toy on its side; the table takes the next action once it lands.
-  void BotAddElement();
+  // The bot puts one random toy on its side. Its landing ends nobody's action: the table
+  // takes the next action once the bot's answer to an action has landed (see Respond).
+  void BotAddElement() { AddBotToy(false); }
   // The bot's hand presses Pos (it restarts from above if it was on its way); `action`
   // runs when the hand has gone again.
   void AnimateBotHand(engine::GameObject* Pos, engine::Action action);
-  // Pop-ups lock the table while they are open.
-  void LockThisTable(bool lockit) { LockTable = lockit; }
+  // Pop-ups lock the table while they are open; the lock of a decided game stays.
+  void LockThisTable(bool lockit) { popUpLock_ = lockit; }
 
   // Read-only views for the state dump and the tests.
   bool CanAct() const { return CanDoOtherAction; }
-  bool IsLocked() const { return LockTable; }
+  bool IsLocked() const { return LockTable || popUpLock_; }
+  // The bot has accepted or the player has cancelled: the table takes no more toys.
+  bool IsDecided() const { return LockTable; }
   std::int32_t Reward() const { return AmountToWin; }
   bool IsUserHandPlaying() const { return UserHandSequence.IsPlaying(); }
   bool IsBotHandPlaying() const { return BotHandSequence.IsPlaying(); }
@@ -99,6 +107,8 @@ class TradeTableManager : public engine::Component {
   ViewManager* Director();
 
   void BotSayNo();
+  // endsAction: the toy is the bot's answer to the action under way, which its landing ends.
+  void AddBotToy(bool endsAction);
   engine::Vec3 RandomPosition();
   void Reset();
 
@@ -116,6 +126,7 @@ class TradeTableManager : public engine::Component {
 
   bool CanDoOtherAction = true;
   bool LockTable = false;
+  bool popUpLock_ = false;
   std::int32_t AmountToWin = 0;
   engine::Ref<ViewManager> View;
 

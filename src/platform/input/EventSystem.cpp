@@ -71,6 +71,7 @@ void EventSystem::Step(Scene& scene, float /*dt*/) {
   Pointer& pointer = scene.Get<Pointer>();
   pointer.wentDown_ = false;
   pointer.wentUp_ = false;
+  pointer.heldMoves_.clear();
 
   scene.Get<PointerDevice>().TakeQueue(records_);
   bool pointerEvents = false;
@@ -137,6 +138,7 @@ void EventSystem::Handle(Scene& scene, const PointerDevice::Record& r) {
 
   const Vec2 delta = pointer.present_ ? r.position - pointer.position_ : Vec2{};
   const bool moved = pointer.present_ && !(delta == Vec2{});
+  if (moved && pointer.down_) pointer.heldMoves_.push_back({pointer.position_, r.position});
   pointer.position_ = r.position;
   pointer.present_ = true;
 

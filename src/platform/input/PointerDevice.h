@@ -30,6 +30,13 @@ class Pointer {
   bool WentUpThisFrame() const { return wentUp_; }
   // The pointer is over the screen: a mouse in the window, a finger touching.
   bool IsPresent() const { return present_; }
+  // Every stretch the pointer moved while held during this frame's input, in order (a
+  // move that ends in the release included). A fast slide reaches the frame as a few far
+  // apart samples; what lies between two of them is on these straight lines.
+  struct Stretch {
+    Vec2 from{}, to{};
+  };
+  const std::vector<Stretch>& HeldMoves() const { return heldMoves_; }
 
  private:
   friend class EventSystem;
@@ -39,6 +46,7 @@ class Pointer {
   bool wentDown_ = false;
   bool wentUp_ = false;
   bool present_ = false;
+  std::vector<Stretch> heldMoves_;
 };
 
 // The input queue of the scene. The window backend and the headless script driver push

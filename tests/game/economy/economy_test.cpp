@@ -247,14 +247,15 @@ TEST(PriceManager, SortArrayAndTheBotsDraw) {
   EXPECT_TRUE(pm->AnimalPops.empty());
   EXPECT_TRUE(pm->Plushes.empty());
   EXPECT_EQ(pm->DoesUserOwnItem("PopsAnimals5"), 3);  // the profile still has it
-  // The draw never returns the last record of Toys.
+  // The draw reaches every record of Toys, the last one too, and never beyond.
   std::vector<int> seen(4, 0);
-  for (int i = 0; i < 600; ++i)
-    ++seen[static_cast<std::size_t>(pm->GetRandomElementForBot() - pm->Toys.data())];
-  EXPECT_GT(seen[0], 0);
-  EXPECT_GT(seen[1], 0);
-  EXPECT_GT(seen[2], 0);
-  EXPECT_EQ(seen[3], 0);
+  for (int i = 0; i < 600; ++i) {
+    const auto at = pm->GetRandomElementForBot() - pm->Toys.data();
+    ASSERT_TRUE(at >= 0 && at < 4) << at;
+    ++seen[static_cast<std::size_t>(at)];
+  }
+  for (int n : seen)
+    EXPECT_GT(n, 0);
 }
 
 TEST(PriceManager, SecondManagerRemovesOnlyItself) {

@@ -95,8 +95,8 @@ TEST(AudioManager, FirstStartStoresTheDefaultsFlushesAndShowsBothOn) {
   EXPECT_FLOAT_EQ(run.Shots()[0].Volume, 1.0f);
 }
 
-// Muted in one run, muted at the next start; unmuting the effects gives half volume for the
-// rest of the run and full volume from the next start; unmuting the music always gives 0.1.
+// Muted in one run, muted at the next start; unmuting the effects gives the stored full volume
+// at once, as at the next start; unmuting the music always gives 0.1.
 TEST(AudioManager, SwitchesRoundTripAcrossRuns) {
   std::unique_ptr<engine::MemoryStore> kept;
   {
@@ -119,14 +119,14 @@ TEST(AudioManager, SwitchesRoundTripAcrossRuns) {
 
     second.audio->MuteUnmuteEffects();
     second.audio->MuteUnmuteMusic();
-    EXPECT_FLOAT_EQ(second.effects->Volume(), 0.5f);
+    EXPECT_FLOAT_EQ(second.effects->Volume(), 1.0f);
     EXPECT_FLOAT_EQ(second.music->Volume(), 0.1f);
     EXPECT_EQ(second.musicIcon->GetSprite(), second.musicOn);
     EXPECT_EQ(second.soundIcon->GetSprite(), second.soundOn);
     second.audio->Shot("Click");
     ASSERT_EQ(second.Shots().size(), 2u);
     EXPECT_EQ(second.Shots()[0].Volume, 0.0f);
-    EXPECT_FLOAT_EQ(second.Shots()[1].Volume, 0.5f);
+    EXPECT_FLOAT_EQ(second.Shots()[1].Volume, 1.0f);
     kept = second.store->CopyOfFlushed();
     EXPECT_FLOAT_EQ(kept->GetFloat("Effects"), 1.0f);
   }

@@ -157,15 +157,18 @@ TEST(Drop, TheLastPieceTurnsTheButtonForSaleAndItDragsNoMore) {
   EXPECT_EQ(play.View()->UserHolder->ChildCount(), 3u);
 }
 
-TEST(Drop, ASidewaysDragThatEndsOverTheTableStillPlacesAPiece) {
+// A drag that began as a scroll stays one: ending it over the table places nothing.
+TEST(Drop, ASidewaysDragThatEndsOverTheTableOnlyScrolls) {
   ShelfPlay play;
+  const int owned = PriceManager::Instance()->DoesUserOwnItem("Popit0");
   const engine::Vec2 from = play.Centre("Popit0");
   play.Press(from);
   play.MoveTo(from + engine::Vec2{14, 2});  // scrolls
   play.MoveTo(play.Screen({0.4f, 2.0f}));
   EXPECT_FALSE(Lifted(play, "Popit0"));
   play.Release();
-  EXPECT_EQ(play.View()->UserHolder->ChildCount(), 1u);
+  EXPECT_EQ(play.View()->UserHolder->ChildCount(), 0u);
+  EXPECT_EQ(PriceManager::Instance()->DoesUserOwnItem("Popit0"), owned);
 }
 
 TEST(Drop, AToyForSaleIsNeitherLiftedNorPlaced) {

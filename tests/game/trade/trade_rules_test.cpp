@@ -322,8 +322,8 @@ TEST(BotToys, TheBotsToyFliesFromAboveToARandomSpotOfTheSeed) {
   TableRig rig(42);
   engine::Random probe = rig.Scene().Rng();
   rig.trade->BotAddElement();
-  // One draw picks the toy among all but the catalogue's last, then x, then y.
-  const int pick = probe.Range(0, 3);
+  // One draw picks the toy among all of the catalogue's, then x, then y.
+  const int pick = probe.Range(0, 4);
   const float x = probe.Range(-1.75f, 1.83f);
   const float y = probe.Range(3.75f, 4.96f);
   ASSERT_EQ(rig.BotToys(), 1u);
