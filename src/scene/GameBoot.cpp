@@ -1,5 +1,6 @@
 #include "scene/GameBoot.h"
 
+#include "game/GameSettings.h"
 #include "game/economy/Catalogue.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/Ads.h"
@@ -39,7 +40,7 @@ BootResult BootGame(BootOptions o) {
   const std::filesystem::path content =
       o.contentDir.empty() ? std::filesystem::path(TOYSWAP_SOURCE_CONTENT_DIR) : o.contentDir;
 
-  engine::Settings settings;
+  engine::Settings settings(GameSettingKeys());
   if (auto err = settings.LoadFile((content / "settings.json").string()))
     return Fail(err->Message());
   settings.ApplyEnvironment(o.environment);
