@@ -21,7 +21,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/Version.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
@@ -177,6 +179,7 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
 }  // extern "C"
 
 int main() {
+  engine::Log::SetProgramName(toyswap::kGameName);
   // Keys go to the game only while the canvas has the focus, so the page keeps its own.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
   double cssWidth = 390.0, cssHeight = 844.0;
