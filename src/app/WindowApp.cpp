@@ -3,14 +3,19 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
+#include "platform/lifecycle/LifeCycle.h"
+#include "platform/lifecycle/WindowPlace.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace toyswap {
 
@@ -36,6 +41,94 @@ bool InvisibleDriver() {
   return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
 }
 
+double Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// F11, or Alt+Enter: the keys that switch between the window and the whole screen.
+bool IsFullscreenKey(const SDL_Event& ev) {
+  if (ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) return false;
+  const SDL_Keycode key = ev.key.keysym.sym;
+  return key == SDLK_F11 ||
+         ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (ev.key.keysym.mod & KMOD_ALT) != 0);
+}
+
+// The desktop window: its size and place, kept between runs, and the whole-screen switch.
+// On the whole screen the renderer letterboxes the portrait picture as in any window.
+class DesktopWindow {
+ public:
+  DesktopWindow(SDL_Window* window, engine::KeyValueStore* store)
+      : window_(window), store_(store) {}
+
+  // Puts the window where the last run left it (fitted to today's displays), then shows it.
+  void PlaceAndShow() {
+    std::optional<engine::WindowPlace> fitted;
+    if (store_) {
+      if (const auto kept = engine::LoadWindowPlace(*store_)) {
+        std::vector<engine::WindowPlace> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+          SDL_Rect r{};
+          if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+        }
+        fitted = engine::FitWindowPlace(*kept, displays);
+      }
+    }
+    if (fitted) {
+      SDL_SetWindowSize(window_, fitted->width, fitted->height);
+      SDL_SetWindowPosition(window_, fitted->x, fitted->y);
+    }
+    SDL_ShowWindow(window_);
+    if (fitted) {
+      // Some window managers put the frame, not the window inside it, where a window not
+      // yet shown asks to be: once shown, it is moved again, so that it sits where the last
+      // run noted it rather than creeping down by a title bar each run.
+      SDL_PumpEvents();
+      int x = 0, y = 0;
+      SDL_GetWindowPosition(window_, &x, &y);
+      if (x != fitted->x || y != fitted->y) SDL_SetWindowPosition(window_, fitted->x, fitted->y);
+    }
+    Note();
+  }
+
+  void ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) Note();  // the place to come back to
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+      std::fprintf(stderr, "toyswap: cannot switch the whole screen: %s\n", SDL_GetError());
+  }
+
+  // The window was moved or resized: note its place while it is a plain window (the whole
+  // screen, a maximized or a minimized window are not places to come back to).
+  void Handle(const SDL_Event& ev) {
+    if (ev.type != SDL_WINDOWEVENT) return;
+    if (ev.window.event == SDL_WINDOWEVENT_MOVED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+      Note();
+  }
+
+  // Writes the noted place to the store (the caller, or the life cycle, flushes).
+  void Keep() {
+    if (store_ && place_) engine::SaveWindowPlace(*store_, *place_);
+  }
+
+ private:
+  void Note() {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags &
+        (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+      return;
+    }
+    engine::WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    if (p.width > 0 && p.height > 0) place_ = p;
+  }
+
+  SDL_Window* window_;
+  engine::KeyValueStore* store_;
+  std::optional<engine::WindowPlace> place_;
+};
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode) {
@@ -49,6 +142,7 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   engine::WindowRenderer::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
+  windowOptions.startHidden = true;  // placed where the last run left it, then shown
   std::string error;
   auto renderer = engine::WindowRenderer::Create(windowOptions, &error);
   if (!renderer) {
@@ -67,25 +161,37 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
         scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
         [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
 
-    Uint64 last = SDL_GetPerformanceCounter();
+    DesktopWindow desktop(window->Window(), scene.Find<engine::KeyValueStore>());
+    desktop.PlaceAndShow();
+    engine::LifeCycle life(scene, &Seconds);
+    life.OnPause.Add([&desktop] { desktop.Keep(); });
+
     bool running = true;
+    const auto handle = [&](const SDL_Event& ev) {
+      if (ev.type == SDL_QUIT) running = false;
+      if (IsFullscreenKey(ev)) {
+        if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) desktop.ToggleFullscreen();
+        return;  // not the text field's Enter
+      }
+      life.Handle(ev);
+      desktop.Handle(ev);
+      feed.Handle(ev);
+    };
     while (running) {
+      SDL_Event ev;
+      // Paused (hidden, minimized), the loop sleeps until the window system says something.
+      if (life.Paused() && SDL_WaitEvent(&ev)) handle(ev);
       int w = 0, h = 0;
       SDL_GetWindowSize(window->Window(), &w, &h);
       feed.SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
-      SDL_Event ev;
-      while (SDL_PollEvent(&ev)) {
-        if (ev.type == SDL_QUIT) running = false;
-        feed.Handle(ev);
-      }
+      while (SDL_PollEvent(&ev))
+        handle(ev);
+      if (!running) break;
       feed.SyncTextInput();
-      const Uint64 now = SDL_GetPerformanceCounter();
-      double dt =
-          static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-      last = now;
-      if (dt > 0.1) dt = 0.1;  // a long stall (a dragged window, a debugger) is clamped
-      scene.Step(static_cast<float>(dt));
+      life.Frame();
     }
+    desktop.Keep();
+    if (auto* store = scene.Find<engine::KeyValueStore>()) store->Flush();
   }
   made.reset();
   // The scene (and with it the renderer and its window) is gone before video stops.

@@ -17,6 +17,9 @@ struct WindowOptions {
 
 // Opens the window and runs the game in it until the player closes it: the mouse and touch
 // are the finger, the real clock drives the frames (a long stall is clamped to 0.1 s).
+// Hidden or minimized, the game pauses and the loop sleeps in SDL_WaitEvent (see
+// engine::LifeCycle); F11 and Alt+Enter switch to the whole screen and back; the window's
+// size and place are kept in the store and found again at the next start.
 // `makeScene` builds the game on the window's renderer; it returns null (after saying why)
 // when the game cannot start, and RunWindow then returns `failCode`. Without a display it
 // says so in one line and returns 1.

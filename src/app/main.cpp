@@ -5,6 +5,7 @@
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
 //           [--screen WIDTHxHEIGHT]
 //   toyswap --help | --version
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -137,7 +138,26 @@ toyswap::BootOptions BootFrom(const Options& o) {
   return boot;
 }
 
+// SIGTERM, SIGINT and SIGHUP end a headless run the way the end of its script does: the
+// scene goes, and with it the store, which writes what is pending first. (In a window SDL
+// turns them into the quit event.)
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void OnStopSignal(int signal) {
+  gStopSignal = signal;
+}
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a read of the script stops at once
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+    sigaction(signal, &action, nullptr);
+}
+
 int RunHeadless(const Options& o) {
+  CatchStopSignals();
   toyswap::BootOptions boot = BootFrom(o);
   boot.backend = toyswap::BootOptions::Backend::Headless;
   boot.headlessWidth = o.width;
@@ -153,6 +173,7 @@ int RunHeadless(const Options& o) {
     return booted.exitCode;
   }
   toyswap::ScriptRunner runner(*booted.scene, std::cout);
+  runner.StopWhen(&gStopSignal);
   runner.Frames(1);  // the start step and the first frame, as a window would show it
   if (o.script.empty()) return 0;
   std::ifstream file;
@@ -169,6 +190,10 @@ int RunHeadless(const Options& o) {
   std::string error;
   const int code = runner.RunAll(*in, &error);
   if (code != 0) std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+  if (gStopSignal != 0) {
+    std::fprintf(stderr, "toyswap: stopped by signal %d\n", static_cast<int>(gStopSignal));
+    return 128 + gStopSignal;
+  }
   return code;
 }
 

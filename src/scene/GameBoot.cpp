@@ -16,6 +16,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/BackgroundStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/system/DataDir.h"
@@ -32,6 +33,10 @@ BootResult Fail(std::string why) {
   r.error = std::move(why);
   r.exitCode = 2;
   return r;
+}
+
+std::filesystem::path RasterCacheFolder(const std::filesystem::path& dataDir) {
+  return dataDir / "cache" / "rasters";
 }
 
 }  // namespace
@@ -55,15 +60,43 @@ BootResult BootGame(BootOptions o) {
 
   BootResult result;
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
+  std::unique_ptr<engine::FolderLock> folderLock;
   if (!store) {
+#ifdef __EMSCRIPTEN__
+    // The page's storage is the browser's only store; the web program hands it over.
+    return Fail("no store: the page hands the game the one in its storage");
+#else
     const std::filesystem::path dir = engine::ResolveDataDir(o.dataDir, o.environment);
     if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
     if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
     std::string why;
-    auto sqlite = engine::SqliteStore::Open((dir / "store.sqlite3").string(), &why);
+    // Two copies on one folder would undo each other's saves: the second one stops here,
+    // before it reads anything (also when both are first starts on an empty folder).
+    folderLock = engine::FolderLock::Take(dir, &why);
+    if (!folderLock) return Fail(why);
+    const std::string file = (dir / "store.sqlite3").string();
+    auto sqlite = engine::SqliteStore::Open(file, &why);
+    // A disk that filled up since the last run: the room kept for saves lets the store
+    // open and play on (and is made again at a later start with room).
+    const bool roomGiven = !sqlite && engine::GiveBackRoomForSaves(dir);
+    if (roomGiven) {
+      engine::Log::Warning("store: " + why + "; the room kept for saves is given back to it");
+      sqlite = engine::SqliteStore::Open(file, &why);
+    }
     if (!sqlite) return Fail(why);
-    store = std::move(sqlite);
+    // Written on a thread of its own: no frame waits on the disk or a lock. A save that
+    // finds the disk full gets the room the kept rasters take and the room kept for it.
+    if (!roomGiven) engine::KeepRoomForSaves(dir);
+    auto background = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
+    background->WhenDiskFull([dir, rasters = RasterCacheFolder(dir).string()] {
+      engine::Log::Warning("store: the disk is full; the pictures kept in " + rasters +
+                           " and the room kept for saves are given back to the player's data");
+      engine::Renderer::DropRasterCache(rasters);
+      engine::GiveBackRoomForSaves(dir);
+    });
+    store = std::move(background);
     result.dataDir = dir;
+#endif
   }
 
   const CatalogueLoad catalogue =
@@ -83,6 +116,8 @@ BootResult BootGame(BootOptions o) {
       engine::analytics::Config::FromSettings(settings, result.dataDir);
   const engine::adsdk::Config ads = engine::adsdk::Config::FromSettings(settings);
   s.Emplace<engine::Settings>(std::move(settings));
+  // Facilities go in reverse order: the store is written and closed before the lock goes.
+  if (folderLock) s.Provide<engine::FolderLock>(std::move(folderLock));
   s.Provide<engine::KeyValueStore>(std::move(store));
   s.Emplace<engine::SpriteLibrary>(content);
 
@@ -106,7 +141,7 @@ BootResult BootGame(BootOptions o) {
   // Large rasters are kept beside the player's data, so that the next start reads them back
   // instead of making them again.
   if (renderer && !result.dataDir.empty())
-    renderer->SetRasterCacheFolder((result.dataDir / "cache" / "rasters").string());
+    renderer->SetRasterCacheFolder(RasterCacheFolder(result.dataDir).string());
   if (renderer) s.Emplace<engine::RenderSystem>(s, std::move(renderer));
   if (o.audio) {
     s.Emplace<engine::AudioSystem>(s, std::move(o.audio));

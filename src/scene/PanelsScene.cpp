@@ -1,12 +1,14 @@
 // The panels and pop-ups over the trade screen: the win panel with its multiplier bar and
-// the no-advertisement notice, the lose panel, and the pop-up that says the coins do not
-// suffice. Each panel is a canvas of its own, hidden until the screen director shows it;
-// the objects that a field refers to carry the field's name.
+// the no-advertisement notice, the lose panel, the pop-up that says the coins do not
+// suffice, and the notice that saving fails. Each panel is a canvas of its own, hidden
+// until the screen director shows it; the objects that a field refers to carry the field's
+// name.
 #include <string>
 
 #include "game/flow/ViewManager.h"
 #include "game/panels/LosePanel.h"
 #include "game/panels/PopUp.h"
+#include "game/panels/SaveNotice.h"
 #include "game/panels/WinPanel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -216,12 +218,29 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
   Words(ctx, close->Object(), "Label", "OK", Place{{0.5f, 0.5f}, {0, 12}, {300, 90}}, kButtonSize);
 }
 
+// That the player's progress cannot be saved: a small pill near the bottom, over every
+// screen and touching nothing, shown once per run by the canvas's SaveNotice.
+void BuildSaveNotice(SceneContext& ctx) {
+  engine::Scene& s = ctx.scene;
+  engine::GameObject* canvas = ui::Canvas(s, "SaveNoticeCanvas", layers::kSaveNotice);
+  auto* watcher = canvas->AddComponent<SaveNotice>();
+  engine::Image* pill = ui::Image(s, canvas, "SaveNotice", ctx.Sprite("panels/notice_save.svg"),
+                                  Place{{0.5f, 0.0f}, {0, 300}, {900, 180}});
+  pill->SetRaycastTarget(false);
+  engine::Text* words = Words(ctx, pill->Object(), "Message", SaveNotice::kText,
+                              Place{{0.5f, 0.5f}, {60, 6}, {680, 100}}, 38.0f);
+  words->SetRaycastTarget(false);
+  pill->Object()->SetActive(false);
+  watcher->Notice = pill->Object();
+}
+
 }  // namespace
 
 void BuildPanels(SceneContext& ctx) {
   BuildWinPanel(ctx);
   BuildLosePanel(ctx);
   BuildNoCoinsPopUp(ctx);
+  BuildSaveNotice(ctx);
 }
 
 }  // namespace toyswap

@@ -48,14 +48,15 @@ struct SceneContext {
 
 // The canvas sort orders, bottom to top. The world is drawn under every canvas.
 namespace layers {
-inline constexpr int kScreens = 10;   // menu, trade shelf, pop shelf
-inline constexpr int kCoins = 20;     // coin counter and home button
-inline constexpr int kPanels = 30;    // win and lose panels
-inline constexpr int kPopUps = 40;    // pop-ups, the rating prompt
-inline constexpr int kNotices = 45;   // self-hiding notices
-inline constexpr int kConsent = 50;   // the consent screen
-inline constexpr int kFade = 60;      // the fade to black
-inline constexpr int kTutorial = 55;  // the tutorial finger
+inline constexpr int kScreens = 10;     // menu, trade shelf, pop shelf
+inline constexpr int kCoins = 20;       // coin counter and home button
+inline constexpr int kPanels = 30;      // win and lose panels
+inline constexpr int kPopUps = 40;      // pop-ups, the rating prompt
+inline constexpr int kNotices = 45;     // self-hiding notices
+inline constexpr int kConsent = 50;     // the consent screen
+inline constexpr int kFade = 60;        // the fade to black
+inline constexpr int kTutorial = 55;    // the tutorial finger
+inline constexpr int kSaveNotice = 58;  // that saving fails: over every screen, under the fade
 }  // namespace layers
 
 }  // namespace toyswap

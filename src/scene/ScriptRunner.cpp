@@ -9,6 +9,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/ui/ScreenHitCenter.h"
 #include "scene/StateDump.h"
 
@@ -17,14 +18,14 @@ namespace toyswap {
 ScriptRunner::ScriptRunner(engine::Scene& scene, std::ostream& out) : scene_(scene), out_(out) {}
 
 void ScriptRunner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i)
+  for (long long i = 0; i < n && !Stopped(); ++i)
     scene_.Step(kFrame);
 }
 
 void ScriptRunner::Wait(double seconds) {
   // Whole frames, as many as it takes for the time to pass.
   const double end = scene_.Time() + seconds - 1e-9;
-  while (scene_.Time() < end)
+  while (scene_.Time() < end && !Stopped())
     scene_.Step(kFrame);
 }
 
@@ -91,6 +92,11 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
       Settle();
       return true;
     case Kind::Dump:
+      // A dump shows what is saved: it waits (a bounded time) for the store's writer to
+      // make every change so far durable, so that what a script reads is what a kill after
+      // it leaves.
+      if (auto* store = scene_.Find<engine::KeyValueStore>())
+        store->WaitUntilWritten(std::chrono::seconds(5));
       // The store's texts are whatever the data folder held, valid UTF-8 or not: bytes that
       // are not print as U+FFFD instead of ending the run.
       out_ << DumpState(scene_).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -146,7 +152,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
 int ScriptRunner::RunAll(std::istream& in, std::string* error) {
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (!Stopped() && std::getline(in, line)) {
     ++number;
     const ScriptParse parsed = ParseScriptLine(line, number);
     if (!parsed.error.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <iosfwd>
 #include <string>
 
@@ -29,10 +30,16 @@ class ScriptRunner {
 
   void Frames(long long n);
   void Wait(double seconds);
+  // A flag (set by a signal handler, say) that ends the run: no more frames are stepped
+  // and RunAll returns as if the script had ended. Null: never.
+  void StopWhen(const volatile std::sig_atomic_t* flag) { stop_ = flag; }
+  bool Stopped() const { return stop_ && *stop_ != 0; }
 
  private:
   bool Resolve(const ScriptTarget& target, int line, engine::Vec2& at, std::string* error);
   void Settle();  // steps frames until the pointer gesture has played out
+
+  const volatile std::sig_atomic_t* stop_ = nullptr;
 
   engine::Scene& scene_;
   std::ostream& out_;

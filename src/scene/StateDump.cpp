@@ -88,6 +88,15 @@ Json DumpState(engine::Scene& scene) {
   ViewManager* view = ViewManager::Instance();
   out["table"] = Json{{"player", TableSide(view ? view->UserHolder.Get() : nullptr)},
                       {"bot", TableSide(view ? view->BotHolder.Get() : nullptr)}};
+  // The trade under way as the store keeps it: the toys on the table, an accepted trade's
+  // bot toys not yet credited and its reward not yet claimed.
+  if (pm) {
+    const TradeInProgress& t = pm->Trade();
+    out["trade"] = Json{
+        {"table", t.Table}, {"accepted", t.Accepted}, {"botToys", t.BotToys}, {"reward", t.Reward}};
+  } else {
+    out["trade"] = nullptr;
+  }
   const TradeTableManager* trade = TradeTableManager::Instance();
   out["scores"] =
       Json{{"user", trade ? trade->UserScore : 0}, {"bot", trade ? trade->BotScore : 0}};

@@ -27,6 +27,8 @@ class GameProcess {
     bool asNobody = false;          // when run by the superuser: drop to the nobody user
     std::string program = TOYSWAP_BINARY;
   };
+  // NAME=value entries added to the environment of the next Start.
+  void AddEnvironment(std::vector<std::string> entries) { extraEnv_ = std::move(entries); }
 
   GameProcess() = default;
   ~GameProcess() {
@@ -65,6 +67,7 @@ class GameProcess {
         env.emplace_back(*e);
       }
     }
+    env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
     std::vector<char*> cenv;
     for (std::string& e : env)
       cenv.push_back(e.data());
@@ -142,8 +145,9 @@ class GameProcess {
     }
   }
 
-  void Kill() {
-    if (pid_ > 0) kill(pid_, SIGKILL);
+  void Kill() { Signal(SIGKILL); }
+  void Signal(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
   }
 
   // Waits for the child to end, reading what it still prints; its wait status.
@@ -157,6 +161,17 @@ class GameProcess {
     }
     pid_ = -1;
     return status_;
+  }
+
+  // Reads the child's standard error until it holds `text`; false when it ends first.
+  bool WaitForError(const std::string& text) {
+    while (errors_.find(text) == std::string::npos) {
+      if (err_ < 0) return false;
+      pollfd fd{err_, POLLIN, 0};
+      if (poll(&fd, 1, -1) < 0 && errno != EINTR) return false;
+      DrainErrors();
+    }
+    return true;
   }
 
   // What the child wrote to its standard error so far (all of it once it has ended).
@@ -193,6 +208,7 @@ class GameProcess {
   int in_ = -1, out_ = -1, err_ = -1;
   std::string outBuffer_;
   std::string errors_;
+  std::vector<std::string> extraEnv_;
 };
 
 // Whether a child can run the program as the nobody user where the tests run as the

@@ -4,15 +4,19 @@
 // child, as another user when the tests run as the superuser (whom permissions do not
 // bind).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "Program.h"
 #include "Rig.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
+#include "platform/system/DataDir.h"
 
 namespace reliability {
 namespace {
@@ -128,6 +132,262 @@ TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
   }
   // Per read-only spell: one line when saving starts failing, one when it works again.
   EXPECT_EQ(storeLines.size(), 4u) << game.Errors();
+}
+
+// A second copy of the game on a folder that one is playing on would write over its saves
+// from a stale copy: it refuses with one line and touches nothing. Once the first has
+// ended, the folder is free again.
+TEST(DataFolder, ASecondCopyOnTheSameFolderRefusesWithOneLine) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  GameProcess first;
+  std::string why;
+  ASSERT_TRUE(first.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  first.Send("dump");
+  ASSERT_TRUE(first.ReadLine()) << first.Errors();
+  const std::string before = ReadFile(StoreFile(dir));
+
+  GameProcess second;
+  ASSERT_TRUE(second.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  second.Send("dump");
+  int status = second.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const auto lines = Lines(second.Errors());
+  ASSERT_EQ(lines.size(), 1u) << second.Errors();
+  EXPECT_NE(lines[0].find(dir.string()), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find("another copy"), std::string::npos) << lines[0];
+  EXPECT_TRUE(ReadFile(StoreFile(dir)) == before);
+
+  first.CloseInput();
+  status = first.Wait();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << first.Errors();
+  GameProcess third;
+  ASSERT_TRUE(third.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+      << why;
+  third.Send("dump");
+  EXPECT_TRUE(third.ReadLine()) << third.Errors();
+  status = third.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << third.Errors();
+}
+
+// Two first starts at once on a folder that does not exist yet: each one plays, or says in
+// one line that the other is playing; never another error, and the store is one.
+TEST(DataFolder, TwoFirstStartsAtOnceBothPlayOrOneRefusesClearly) {
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    TempFolder tmp;
+    const fs::path dir = tmp / "data";
+    GameProcess games[2];
+    std::string why;
+    for (GameProcess& g : games) {
+      ASSERT_TRUE(g.Start({{"--headless", "--data-dir", dir.string(), "--script", "-"}}, &why))
+          << why;
+    }
+    for (GameProcess& g : games)
+      g.Send("dump");
+    int played = 0;
+    for (GameProcess& g : games) {
+      const int status = g.Wait();
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      if (WEXITSTATUS(status) == 0) {
+        ++played;
+        continue;
+      }
+      EXPECT_EQ(WEXITSTATUS(status), 2);
+      const auto lines = Lines(g.Errors());
+      ASSERT_EQ(lines.size(), 1u) << g.Errors();
+      EXPECT_NE(lines[0].find("another copy"), std::string::npos) << lines[0];
+    }
+    EXPECT_GE(played, 1);
+    std::string error;
+    EXPECT_TRUE(engine::SqliteStore::Open(StoreFile(dir).string(), &error)) << error;
+    EXPECT_EQ(FilesNamed(dir, "store.sqlite3").size(), 1u);
+  }
+}
+
+// Another program takes the store's write lock while the game plays (the sqlite3 tool
+// inside BEGIN EXCLUSIVE, say) and holds it to the end: the game plays on without waiting
+// for it, tells the player once that their progress cannot be saved, and at its end keeps
+// what it could not write beside the store; the next start, the lock gone, has the trade
+// the run won.
+TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
+                                         "--data-dir", dir.string(), "--seed",
+                                         "10",         "--script",   "-"};
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
+    game.Send(line);
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile(dir).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // The writer finds the lock on its own clock, not the script's, so when in the run the
+  // notice shows depends on the machine's speed: the script looks at it after every step.
+  std::istringstream script(
+      "tap TradeModeButton\nwait 1.5\n"
+      "drag ScorllerContent/Popit0 to TradeTable over 0.4\n"
+      "drag ScorllerContent/Popit1 to TradeTable over 0.4\nwait 0.8\n"
+      "tap UserAdd\nwait 2.2\ntap UserAccept\nwait 4.5\n"
+      "tap WinPanel/LoseBtn/ClaimButton\nwait 1\n"
+      "dump\n");
+  for (std::string line; std::getline(script, line);) {
+    game.Send(line);
+    game.Send("inspect SaveNotice");
+  }
+  for (int i = 0; i < 8; ++i) {
+    game.Send("wait 0.5");
+    game.Send("inspect SaveNotice");
+  }
+  game.Send("wait 4");
+  game.Send("inspect SaveNotice");
+  game.CloseInput();
+  std::vector<nlohmann::json> out;
+  while (const auto line = game.ReadLine())
+    out.push_back(nlohmann::json::parse(*line));
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  ASSERT_FALSE(out.empty()) << game.Errors();
+  int dumps = 0, shown = 0;
+  for (const nlohmann::json& o : out) {
+    if (o.contains("coins")) {
+      ++dumps;
+      EXPECT_EQ(o["coins"], 350);
+    } else if (o.value("active", false)) {
+      ++shown;
+    }
+  }
+  EXPECT_EQ(dumps, 1) << game.Errors();
+  EXPECT_GT(shown, 0) << "told while the saves fail";
+  EXPECT_EQ(out.back().value("active", true), false) << "a small notice that goes by itself";
+  EXPECT_TRUE(fs::exists(StoreFile(dir).string() + ".unsaved")) << game.Errors();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  GameProcess next;
+  ASSERT_TRUE(next.Start({args}, &why)) << why;
+  next.Send("dump");
+  const auto line = next.ReadLine();
+  ASSERT_TRUE(line) << next.Errors();
+  const auto state = nlohmann::json::parse(*line);
+  EXPECT_EQ(state["coins"], 350);
+  EXPECT_EQ(state["owned"]["Popit0"], 2);
+  EXPECT_EQ(state["owned"]["Spinners0"], 4);
+  next.CloseInput();
+  EXPECT_EQ(next.Wait(), 0) << next.Errors();
+  EXPECT_FALSE(fs::exists(StoreFile(dir).string() + ".unsaved"));
+  EXPECT_EQ(Coins(dir), 350);
+}
+
+// A small disk of its own (a memory file system), where the machine lets the tests make
+// one; gone with the test.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=8m") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  // Takes every byte left with a file of its own; FreeUp gives them back.
+  void Fill() {
+    std::FILE* f = std::fopen((at_ / "filler").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size()) {
+    }
+    std::fclose(f);
+    ASSERT_EQ(fs::space(at_).available, 0u);
+  }
+  void FreeUp() { fs::remove(at_ / "filler"); }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// The disk fills up while the game plays (another program took every byte): the save that
+// finds it full gets back the room the game keeps for saves, and nothing is lost.
+TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
+  TempFolder tmp;
+  SmallDisk disk(tmp / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be made here";
+  const fs::path dir = tmp / "disk" / "data";
+  const fs::path room = dir / "saves.reserve";
+  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
+                                         "--data-dir", dir.string(), "--seed",
+                                         "10",         "--script",   "-"};
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
+    game.Send(line);
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  ASSERT_EQ(fs::file_size(room), engine::kRoomBytes);
+  disk.Fill();
+  std::istringstream script(
+      "tap TradeModeButton\nwait 1.5\n"
+      "drag ScorllerContent/Popit0 to TradeTable over 0.4\n"
+      "drag ScorllerContent/Popit1 to TradeTable over 0.4\nwait 0.8\n"
+      "tap UserAdd\nwait 2.2\ntap UserAccept\nwait 4.5\n"
+      "tap WinPanel/LoseBtn/ClaimButton\nwait 1\ndump\n");
+  for (std::string line; std::getline(script, line);)
+    game.Send(line);
+  game.CloseInput();
+  const auto shown = game.ReadLine();
+  ASSERT_TRUE(shown) << game.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*shown)["coins"], 350);
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  EXPECT_NE(game.Errors().find("the disk is full"), std::string::npos) << game.Errors();
+  EXPECT_EQ(game.Errors().find("lost"), std::string::npos) << game.Errors();
+  EXPECT_FALSE(fs::exists(room));
+
+  disk.FreeUp();
+  EXPECT_EQ(Coins(dir), 350);
+  GameProcess next;
+  ASSERT_TRUE(next.Start({args}, &why)) << why;
+  next.Send("dump");
+  const auto line = next.ReadLine();
+  ASSERT_TRUE(line) << next.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*line)["owned"]["Spinners0"], 4);
+  next.CloseInput();
+  EXPECT_EQ(next.Wait(), 0) << next.Errors();
+  EXPECT_EQ(fs::file_size(room), engine::kRoomBytes) << "the room is kept again";
+
+  // The disk fills up between two runs: the next start plays on the room kept for it.
+  disk.Fill();
+  GameProcess onFull;
+  ASSERT_TRUE(onFull.Start({args}, &why)) << why;
+  for (const char* line :
+       {"tap TradeModeButton", "wait 1.5", "drag ScorllerContent/Popit0 to TradeTable over 0.4",
+        "wait 0.5", "dump"})
+    onFull.Send(line);
+  const auto dropped = onFull.ReadLine();
+  ASSERT_TRUE(dropped) << onFull.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*dropped)["owned"]["Popit0"], 1);
+  onFull.CloseInput();
+  EXPECT_EQ(onFull.Wait(), 0) << onFull.Errors();
+  EXPECT_EQ(onFull.Errors().find("lost"), std::string::npos) << onFull.Errors();
+  EXPECT_NE(onFull.Errors().find("the room kept for saves is given back"), std::string::npos)
+      << onFull.Errors();
+  disk.FreeUp();
+  GameProcess last;
+  ASSERT_TRUE(last.Start({args}, &why)) << why;
+  last.Send("dump");
+  const auto settled = last.ReadLine();
+  ASSERT_TRUE(settled) << last.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*settled)["owned"]["Popit0"], 2) << "the table's toy is back";
+  last.CloseInput();
+  EXPECT_EQ(last.Wait(), 0) << last.Errors();
 }
 
 }  // namespace

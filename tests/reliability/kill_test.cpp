@@ -1,8 +1,13 @@
 // The whole game killed at random moments. The program plays, driven by the bot through its
-// standard input (every trade and purchase saves the profile), and is killed with SIGKILL,
-// most often just after a move that saves; then it is started again on what it left. After
-// every kill the profile must load, hold no count below zero, and equal a state the game
-// had saved at or after the last one it showed.
+// standard input (every trade and purchase saves the profile), and is killed with SIGKILL
+// at random moments: while it starts, mid-drag, during a purchase, at the table's buttons
+// (mid-trade), between a trade's accept and its claim, and at the end of a trade game; then
+// it is started again on what it left. The test keeps a ledger of what the player owns:
+// the owned counts, the toys on the table and an accepted trade's bot toys and reward (the
+// game shows all of it in its state dump, and saves it as the profile and the trade under
+// way). After every kill the store must load, hold no count below zero, and hold a ledger
+// the game had saved at or after the last one it showed; the restarted game must then hold
+// exactly that ledger, the trade under way settled.
 //
 // Which states the game saved is found by playing the same moves again in this process on
 // a store that records every flush: the game is deterministic under its seed, and the
@@ -24,6 +29,7 @@
 #include "Rig.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
+#include "game/economy/TradeInProgress.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/store/MemoryStore.h"
@@ -42,7 +48,8 @@ int Kills() {
 }
 
 // What the player owns: the balance and every count (the first entry of an identifier, as
-// the game reads it).
+// the game reads it), with the trade under way counted in: the toys on the table, and an
+// accepted trade's uncredited bot toys and unclaimed reward.
 struct Holding {
   int coins = 0;
   std::map<std::string, int> owned;
@@ -57,8 +64,25 @@ std::string Show(const Holding& h) {
   return out;
 }
 
-// The saved profile's holding; nothing when the text is not a readable profile.
-std::optional<Holding> Decode(const std::string& stored) {
+// What a kill left, by the kind of trade moment the store holds.
+enum class Left { NoTrade, TableToys, Accepted, AwaitingClaim };
+
+void CountIn(Holding& h, const std::vector<std::string>& table, bool accepted,
+             const std::vector<std::string>& botToys, int reward) {
+  for (const std::string& id : table) {
+    if (const auto it = h.owned.find(id); it != h.owned.end()) ++it->second;
+  }
+  if (!accepted) return;
+  for (const std::string& id : botToys) {
+    if (const auto it = h.owned.find(id); it != h.owned.end()) ++it->second;
+  }
+  h.coins += reward;
+}
+
+// The saved profile's holding with the saved trade under way counted in; nothing when the
+// text is not a readable profile or trade.
+std::optional<Holding> Decode(const std::string& stored, const std::string& trade,
+                              Left* left = nullptr) {
   const auto plain = toyswap::QuorvaneAES::TryAesDecrypt(stored, kKey);
   if (!plain) return std::nullopt;
   const auto parsed = toyswap::ProfileFromJson(toyswap::StripControlCharacters(*plain));
@@ -66,20 +90,34 @@ std::optional<Holding> Decode(const std::string& stored) {
   Holding h{parsed.profile->Coins, {}};
   for (const auto& e : parsed.profile->TradableItems)
     h.owned.emplace(e.ID, e.OwnedAmount);
+  if (left) *left = Left::NoTrade;
+  if (trade.empty()) return h;
+  const auto tradePlain = toyswap::QuorvaneAES::TryAesDecrypt(trade, kKey);
+  if (!tradePlain) return std::nullopt;
+  const auto t = toyswap::TradeFromJson(toyswap::StripControlCharacters(*tradePlain));
+  if (!t) return std::nullopt;
+  CountIn(h, t->Table, t->Accepted, t->BotToys, t->Reward);
+  if (left) {
+    *left = t->Accepted ? (t->BotToys.empty() ? Left::AwaitingClaim : Left::Accepted)
+                        : (t->Table.empty() ? Left::NoTrade : Left::TableToys);
+  }
   return h;
 }
 
-// The holding a state dump shows.
+// The holding a state dump shows, the trade under way counted in.
 Holding FromDump(const Json& state) {
   Holding h{state["coins"].get<int>(), {}};
   for (const auto& [id, n] : state["owned"].items())
     h.owned.emplace(id, n.get<int>());
+  const Json& t = state["trade"];
+  CountIn(h, t["table"].get<std::vector<std::string>>(), t["accepted"].get<bool>(),
+          t["botToys"].get<std::vector<std::string>>(), t["reward"].get<int>());
   return h;
 }
 
-// What the game saves during a drop or a purchase, from the state before it: one count
-// down by one (never below 0), or a count up by the award and the price paid. Nothing for
-// other moves (the check plays those again).
+// What the game saves during a drop or a purchase, from the state before it: a drop moves
+// a toy from its count to the table (the ledger is unchanged), a purchase puts a count up
+// by the award and takes the price. Nothing for other moves (the check plays those again).
 std::optional<Holding> AfterMove(const Holding& shown, const Bot::Step& step,
                                  const std::map<std::string, Toy>& toys) {
   if (step.move != Bot::Move::Drop && step.move != Bot::Move::Buy) return std::nullopt;
@@ -88,7 +126,7 @@ std::optional<Holding> AfterMove(const Holding& shown, const Bot::Step& step,
   if (it == after.owned.end()) return std::nullopt;
   int& n = it->second;
   if (step.move == Bot::Move::Drop) {
-    n = n > 0 ? n - 1 : 0;
+    if (n <= 0) return std::nullopt;
   } else {
     const Toy& toy = toys.at(step.item);
     if (after.coins < toy.price) return std::nullopt;
@@ -98,7 +136,8 @@ std::optional<Holding> AfterMove(const Holding& shown, const Bot::Step& step,
   return after;
 }
 
-// A memory store that keeps the profile as every successful flush left it.
+// A memory store that keeps the profile and the trade under way as every successful flush
+// left them.
 class RecordingStore final : public engine::KeyValueStore {
  public:
   explicit RecordingStore(std::unique_ptr<engine::MemoryStore> inner) : inner_(std::move(inner)) {}
@@ -116,10 +155,13 @@ class RecordingStore final : public engine::KeyValueStore {
   std::vector<std::string> Keys() const override { return inner_->Keys(); }
   bool Flush() override {
     const bool ok = inner_->Flush();
-    if (ok && inner_->HasKey("PlayerProfile")) saved.push_back(inner_->GetString("PlayerProfile"));
+    if (ok && inner_->HasKey("PlayerProfile")) {
+      saved.emplace_back(inner_->GetString("PlayerProfile"), inner_->GetString("TradeInProgress"));
+    }
     return ok;
   }
-  std::vector<std::string> saved;  // the profile after each flush, in order
+  // The profile and the trade under way after each flush, in order.
+  std::vector<std::pair<std::string, std::string>> saved;
 
  private:
   std::unique_ptr<engine::MemoryStore> inner_;
@@ -210,8 +252,8 @@ Replay PlayAgain(Round& round) {
       ++lines;
     }
   }
-  for (const std::string& text : store->saved) {
-    const auto h = Decode(text);
+  for (const auto& [profile, trade] : store->saved) {
+    const auto h = Decode(profile, trade);
     out.saved.push_back(h.value_or(Holding{-1, {}}));
   }
   return out;
@@ -228,7 +270,10 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
 
   std::optional<Holding> before;  // what the last kill left
   int replays = 0, landedAfterShown = 0, inSavingMove = 0, steps = 0, tradeGames = 0;
-  int leftAsExpected = 0;
+  int leftAsExpected = 0, restartsChecked = 0;
+  // Where the kills were aimed (by the last move sent) and what they left in the store.
+  std::map<std::string, int> aimedAt;
+  std::map<Left, int> leftKinds;
   double replaySeconds = 0;
   const auto began = std::chrono::steady_clock::now();
   for (int kill = 0; kill < kills; ++kill) {
@@ -239,12 +284,18 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
     Bot bot(round.seed, toys);
     bot.Aim(1000, 0);
     bot.Hurry(true);
-    // Where this run dies: a few while the program starts; most just after a move that
-    // saves (a drop, a purchase) a few moves in; some at the end of a trade game (a claim,
-    // a watched ad, a loss), which saves coins and toys.
+    // Where this run dies: a few while the program starts; many just after a move that
+    // saves (a drop, a purchase) a few moves in; some just after a table button (the bot
+    // may be accepting, the piles swapping); some on the win panel, between the accept
+    // and the claim; some at the end of a trade game (a claim, a watched ad, a loss).
+    enum class Aim { Start, SavingMove, TableButton, WinPanel, GameEnd };
     const int kind = random.Range(0, 100);
-    const int movesFirst = kind < 10 ? 0 : kind < 78 ? random.Range(1, 8) : 60;
-    const bool atGameEnd = kind >= 78;
+    const Aim aim = kind < 8    ? Aim::Start
+                    : kind < 50 ? Aim::SavingMove
+                    : kind < 68 ? Aim::TableButton
+                    : kind < 84 ? Aim::WinPanel
+                                : Aim::GameEnd;
+    const int movesFirst = aim == Aim::Start ? 0 : aim == Aim::SavingMove ? random.Range(1, 8) : 60;
     const int spin = random.Range(0, 120000000);
 
     std::vector<std::string> args = {"--headless",
@@ -281,6 +332,13 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
       ASSERT_TRUE(state && ad) << "the program stopped: " << game.Errors();
       ++round.shown;
       round.lastShown = FromDump(*state);
+      if (move == 0 && before) {
+        // The restart holds what the kill left, the trade under way settled.
+        ASSERT_EQ(Show(*round.lastShown), Show(*before)) << "the restart lost or made something";
+        EXPECT_TRUE((*state)["trade"]["table"].empty());
+        EXPECT_FALSE((*state)["trade"]["accepted"].get<bool>());
+        ++restartsChecked;
+      }
       const Bot::Step step = bot.Next(*state, ad->value("active", false));
       round.expected = AfterMove(*round.lastShown, step, toys);
       std::istringstream lines(step.script);
@@ -290,11 +348,38 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
       const bool endsGame = step.move == Bot::Move::Claim || step.move == Bot::Move::WatchAd ||
                             step.move == Bot::Move::Lose;
       const bool saves = endsGame || step.move == Bot::Move::Drop || step.move == Bot::Move::Buy;
-      if (atGameEnd ? endsGame : saves && move + 1 >= movesFirst / 2) {
-        ++inSavingMove;
+      const bool tableButton = step.script.find("tap User") != std::string::npos;
+      bool onWinPanel = false;
+      for (const Json& name : (*state)["active"])
+        onWinPanel = onWinPanel || name == "WinPanel";
+      bool stop = false;
+      switch (aim) {
+        case Aim::Start:
+          break;
+        case Aim::SavingMove:
+          stop = saves && move + 1 >= movesFirst / 2;
+          break;
+        case Aim::TableButton:
+          stop = tableButton;
+          break;
+        case Aim::WinPanel:
+          stop = onWinPanel && step.move == Bot::Move::Wait;
+          break;
+        case Aim::GameEnd:
+          stop = endsGame;
+          break;
+      }
+      if (stop) {
+        if (saves) ++inSavingMove;
+        aimedAt[step.move == Bot::Move::Drop  ? "mid-drag"
+                : step.move == Bot::Move::Buy ? "during a purchase"
+                : tableButton                 ? "at a table button (mid-trade)"
+                : onWinPanel                  ? "on the win panel (accepted, not claimed)"
+                                              : "at a claim, an ad or a loss"]++;
         break;
       }
     }
+    if (round.shown == 0) aimedAt["while starting"]++;
     tradeGames += bot.TradeGames();
     volatile int spun = 0;
     for (int i = 0; i < spin; ++i)
@@ -314,8 +399,10 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
       ASSERT_TRUE(s) << why;
       ASSERT_FALSE(s->HasKey("PlayerProfile.unreadable"));
       if (s->HasKey("PlayerProfile")) {
-        left = Decode(s->GetString("PlayerProfile"));
-        ASSERT_TRUE(left) << "the saved profile does not load";
+        Left leftKind = Left::NoTrade;
+        left = Decode(s->GetString("PlayerProfile"), s->GetString("TradeInProgress"), &leftKind);
+        ASSERT_TRUE(left) << "the saved profile or trade does not load";
+        leftKinds[leftKind]++;
       }
     }
     if (!left) {
@@ -346,7 +433,7 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
       bool found = false;
       for (std::size_t i = from; i < replay.saved.size() && !found; ++i)
         found = replay.saved[i] == *left;
-      ASSERT_TRUE(found) << "the profile left by the kill is no state the game saved after the "
+      ASSERT_TRUE(found) << "the ledger left by the kill is no state the game saved after the "
                             "last one it showed:\n  left:  "
                          << Show(*left)
                          << "\n  shown: " << (round.lastShown ? Show(*round.lastShown) : "nothing");
@@ -361,6 +448,15 @@ TEST(KillTest, EveryKillLeavesAProfileTheGameHadSaved) {
       "the run again, in %.0f s); %d moves, %d trade games, %.0f s\n",
       kills, inSavingMove, landedAfterShown, leftAsExpected, replays, replaySeconds, steps,
       tradeGames, seconds);
+  std::printf("kill test: kills aimed");
+  for (const auto& [moment, n] : aimedAt)
+    std::printf("; %s %d", moment.c_str(), n);
+  std::printf(
+      "\nkill test: the store held no trade under way %d times, toys on the table %d, "
+      "an accepted trade before its swap %d, a won trade awaiting its claim %d; %d "
+      "restarts held exactly that\n",
+      leftKinds[Left::NoTrade], leftKinds[Left::TableToys], leftKinds[Left::Accepted],
+      leftKinds[Left::AwaitingClaim], restartsChecked);
   RecordProperty("kills", kills);
   RecordProperty("replays", replays);
 }

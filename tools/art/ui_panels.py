@@ -195,6 +195,22 @@ def notice_no_ad():
     return doc.text()
 
 
+def notice_save():
+    """The notice that saving fails: a long plum pill with a red exclamation mark in a white
+    disc on its left; the words go right of it, in one or two lines (about 680 x 100
+    from x 170)."""
+    doc = S.Svg(900, 180)
+    doc.add(S.rect(20, 30, 860, 136, 64, fill=P.SHADOW, opacity=0.25))
+    doc.add(S.rect(20, 16, 860, 136, 64, fill="#2E1A40"))
+    face = doc.linear([(0, "#6E4A92"), (1, "#4B2A6A")])
+    doc.add(S.rect(27, 23, 846, 122, 58, fill=face))
+    doc.add(S.rect(110, 30, 680, 14, 7, fill=P.WHITE, opacity=0.15))
+    doc.add(S.circle(94, 84, 46, fill=P.WHITE))
+    doc.add(S.rect(86, 52, 16, 42, 8, fill=P.RED))
+    doc.add(S.circle(94, 110, 9, fill=P.RED))
+    return doc.text()
+
+
 def prompt_card(w, h, header, picture, header_h=200):
     """A pop-up card with a coloured header band and its picture sitting on the band's
     lower edge; the title goes on the band, the body below the picture."""
@@ -316,6 +332,10 @@ def entries():
         Entry("panels/notice_no_ad.svg", notice_no_ad,
               "No-advertisement notice: plum card with a crossed-out video; the words go to "
               "its right (about 400 x 120 from x 200).", "`AdsNotready`", "640 x 240"),
+        Entry("panels/notice_save.svg", notice_save,
+              "Saving-fails notice: long plum pill with a red exclamation mark in a white "
+              "disc; the words to its right, in one or two lines (about 680 x 100 from x 170).",
+              "`SaveNotice`", "900 x 180"),
         Entry("panels/nocoins_card.svg", lambda: prompt_card(860, 760, P.ORANGE, _empty_purse),
               "Not-enough-coins card: orange header, an empty purse with a worried face and "
               "one last coin.", "`PopUpNoCoins`' `PopUpContainer`", "860 x 760",

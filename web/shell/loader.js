@@ -3,6 +3,18 @@
 // browser's console, and a line on the page when the game cannot start. The game calls
 // Module.gameReady after its first frame and Module.gameFailed with one line when it
 // cannot start. The build writes the two files' sizes into the copy it serves.
+//
+// One tab plays at a time, so that two tabs never write over each other's saves. The tab
+// that plays holds the browser's lock "toyswap.play" while it plays; the game starts only
+// once this tab has it. A tab that finds it taken shows a card, whose "Play here" asks the
+// playing tab, over the channel "toyswap", to hand over: that tab writes what is pending,
+// stops playing and saving, shows the card itself and names the text it left in the page's
+// storage; the asking tab waits until its own view of the storage shows that text, says
+// so, and only then does the playing tab let go of the lock, so the profile the new tab
+// reads holds every change the old one made. The game writes what is pending as the tab goes
+// out of sight; a tab that goes away hands over to whichever tab waits, and its lock goes
+// with it. A page without the lock API
+// (an address that is not secure) plays as before, and says so in the console.
 (function () {
   'use strict';
   var loader = document.getElementById('loader');
@@ -70,6 +82,164 @@
     return {};  // the exports come later, through receive
   }
 
+  // --- one tab at a time ---
+  var lockName = 'toyswap.play';
+  var itemName = 'toyswap.store';
+  var card = document.getElementById('elsewhere');
+  var hint = document.getElementById('elsewhere-hint');
+  var playHere = document.getElementById('play-here');
+  var tab = Math.random().toString(36).slice(2) + '-' + Date.now().toString(36);
+  var locks = navigator.locks;
+  var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('toyswap') : null;
+  var mayStart = false;     // this tab plays: the game may read the profile
+  var startWaiting = null;  // lets the game's start go on, once it waits for this tab
+  var letGo = null;         // releases the lock this tab holds
+  var settled = false;      // the game has drawn its first frame, or cannot start
+  var takeLater = null;     // a request to hand over that came before that
+  var asking = false;       // this tab has asked to play
+  var left = false;         // this tab handed the game to another
+
+  function showCard(text, canAsk) {
+    hint.textContent = text;
+    playHere.disabled = !canAsk;
+    card.hidden = false;
+  }
+
+  function allowStart() {
+    mayStart = true;
+    card.hidden = true;
+    if (startWaiting) startWaiting();
+    if (channel) channel.postMessage({ type: 'playing', from: tab });
+  }
+
+  // Calls `then` once this tab's view of the storage shows `text` (another tab's writes
+  // reach this one's view a moment later).
+  function whenStored(text, then) {
+    var seen = function () {
+      try {
+        return !text || window.localStorage.getItem(itemName) === text;
+      } catch (e) {
+        return true;  // a storage that cannot be read: the game runs without saving
+      }
+    };
+    var check = function () {
+      if (!seen()) return;
+      window.removeEventListener('storage', check);
+      then();
+    };
+    window.addEventListener('storage', check);
+    check();
+  }
+
+  var handed = null;  // the last hand-over this tab heard of, while it asks
+
+  // Holds the lock until another tab has taken the game over; starts once the storage
+  // shows what the last tab to play left there.
+  function hold() {
+    return new Promise(function (release) {
+      letGo = release;
+      if (handed) whenStored(handed.text, allowStart);
+      else allowStart();
+    });
+  }
+
+  function game(name) {
+    return Module.ccall(name, 'string', [], []);
+  }
+
+  // The playing tab steps aside for `to`.
+  function handOver(to) {
+    if (!settled) {
+      takeLater = to;
+      return;
+    }
+    left = true;
+    var text = window.toyswapReadyAt !== undefined ? game('toyswap_hand_over') : '';
+    var audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.suspend) audio.suspend();
+    showCard('toyswap plays in the other tab now. Play here, and that tab saves and steps aside.',
+      true);
+    channel.postMessage({ type: 'handing', from: tab, to: to, text: text });
+  }
+
+  function ask() {
+    if (asking) return;
+    asking = true;
+    showCard('Waiting for the other tab to save and step aside\u2026', false);
+    // Queued behind the playing tab: granted once it lets go, or closes.
+    locks.request(lockName, hold);
+    channel.postMessage({ type: 'take', from: tab });
+  }
+
+  if (locks && channel) {
+    channel.onmessage = function (event) {
+      var m = event.data || {};
+      if (m.type === 'take' && letGo && !left) handOver(m.from);
+      else if (m.type === 'handing' && asking) {
+        handed = m;
+        if (m.to === tab) {
+          whenStored(m.text, function () {
+            channel.postMessage({ type: 'seen', from: tab, to: m.from });
+          });
+        }
+      }
+      else if (m.type === 'seen' && m.to === tab && letGo) letGo();
+      // A tab that asked while another was also waiting asks the new player.
+      else if (m.type === 'playing' && asking && !mayStart) channel.postMessage({ type: 'take', from: tab });
+    };
+    playHere.addEventListener('click', function () {
+      if (left) {
+        // The profile changed in the other tab: this tab starts again and asks for it.
+        try {
+          sessionStorage.setItem('toyswap.ask', '1');
+        } catch (e) {
+          // no session storage: the reloaded tab shows its card, and asks from there
+        }
+        location.reload();
+      } else {
+        ask();
+      }
+    });
+    var askAtOnce = false;
+    try {
+      askAtOnce = sessionStorage.getItem('toyswap.ask') === '1';
+      sessionStorage.removeItem('toyswap.ask');
+    } catch (e) {
+      // no session storage: the card asks
+    }
+    locks.request(lockName, { ifAvailable: true }, function (lock) {
+      if (lock) return hold();
+      if (askAtOnce) ask();
+      else showCard('Your toys and coins are safe there. Play here, and that tab saves and steps aside.', true);
+      return undefined;
+    });
+    // Out of sight or going away: what is pending is written now.
+    var flush = function () {
+      if (mayStart && !left && window.toyswapReadyAt !== undefined) game('toyswap_flush');
+    };
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden') flush();
+    });
+    // A tab that goes for good hands over as for a request: a tab waiting for the lock then
+    // also waits until its storage shows what this one wrote last.
+    window.addEventListener('pagehide', function (event) {
+      if (event.persisted || !mayStart || left || window.toyswapReadyAt === undefined) {
+        flush();
+        return;
+      }
+      left = true;
+      channel.postMessage({ type: 'handing', from: tab, to: null, text: game('toyswap_hand_over') });
+    });
+  } else {
+    console.log('toyswap: this page cannot keep a second tab from playing (no lock API here)');
+    mayStart = true;
+  }
+
+  function settle() {
+    settled = true;
+    if (takeLater !== null) handOver(takeLater);
+  }
+
   progress(0.05);
   var canvas = document.getElementById('canvas');
   // A long press would open the page's menu over the game.
@@ -77,6 +247,15 @@
 
   window.Module = {
     canvas: canvas,
+    // The game reads the profile only once this tab plays.
+    preRun: [function () {
+      if (mayStart) return;
+      Module.addRunDependency('toyswap-tab');
+      startWaiting = function () {
+        startWaiting = null;
+        Module.removeRunDependency('toyswap-tab');
+      };
+    }],
     // The data package reports "Downloading data... (loaded/total)".
     instantiateWasm: instantiate,
     setStatus: function (text) {
@@ -96,10 +275,12 @@
       progress(1);
       loader.classList.add('done');
       window.toyswapReadyAt = performance.now();
+      settle();
     },
     gameFailed: function (text) {
       console.warn('toyswap: ' + text);
       fail('toyswap cannot start: ' + text);
+      settle();
     },
     onAbort: function (what) {
       fail('toyswap stopped: ' + what);

@@ -58,6 +58,27 @@ async function ownedShelfToys(page) {
     .map((b) => ({ item: b.item, at: { x: box.x + b.at.x, y: box.y + b.at.y } }));
 }
 
+// Toys onto the table until the player's side is worth at least the bot's; `afterFirst`
+// runs once the first toy is down. Resolves to the state then.
+async function dropUntilEven(page, s, afterFirst = async () => {}) {
+  for (let drops = 0; drops < 12; ++drops) {
+    const [toy] = await ownedShelfToys(page);
+    assert.ok(toy, 'a toy the player owns is on the shelf');
+    const owned = s.owned[toy.item];
+    const onTable = s.table.player.length;
+    await drag(page, toy.at, await locate(page, onTheTable));
+    s = await waitForState(page, new Function('st', `return st.table.player.length === ${onTable + 1};`));
+    // The bot answers the first drop with a toy of its own; then the table is the player's.
+    s = await waitForState(page, (st) => st.canAct === true && st.table.bot.length > 0);
+    assert.equal(s.table.player.length, onTable + 1, 'the dropped toy is on the table');
+    assert.equal(s.owned[toy.item], owned - 1, 'the dropped toy left the owned count');
+    if (drops === 0) await afterFirst();
+    if (s.scores.user > 0 && s.scores.bot - s.scores.user <= 0) break;
+  }
+  assert.ok(s.scores.bot - s.scores.user <= 0, "the player's side caught up");
+  return s;
+}
+
 test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 }, async () => {
   const page = phone.context.pages()[0] ?? await phone.context.newPage();
   const errors = watchErrors(page);
@@ -81,23 +102,7 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
   await shot(page, '03-trade.png');
   const coinsBefore = s.coins;
 
-  // Toys onto the table until the player's side is worth at least the bot's.
-  let drops = 0;
-  for (; drops < 12; ++drops) {
-    const [toy] = await ownedShelfToys(page);
-    assert.ok(toy, 'a toy the player owns is on the shelf');
-    const owned = s.owned[toy.item];
-    const onTable = s.table.player.length;
-    await drag(page, toy.at, await locate(page, onTheTable));
-    s = await waitForState(page, new Function('st', `return st.table.player.length === ${onTable + 1};`));
-    // The bot answers the first drop with a toy of its own; then the table is the player's.
-    s = await waitForState(page, (st) => st.canAct === true && st.table.bot.length > 0);
-    assert.equal(s.table.player.length, onTable + 1, 'the dropped toy is on the table');
-    assert.equal(s.owned[toy.item], owned - 1, 'the dropped toy left the owned count');
-    if (drops === 0) await shot(page, '04-dropped.png');
-    if (s.scores.user > 0 && s.scores.bot - s.scores.user <= 0) break;
-  }
-  assert.ok(s.scores.bot - s.scores.user <= 0, "the player's side caught up");
+  s = await dropUntilEven(page, s, () => shot(page, '04-dropped.png'));
   await shot(page, '05-table.png');
 
   await tap(page, 'UserAccept');
@@ -132,6 +137,8 @@ test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 },
   await shot(page, '09-reloaded-trade.png');
   assert.deepEqual(errors, [], 'no console error at any step');
   console.log(`screenshots in ${outputDir}`);
+  // One tab plays at a time: the next tests' pages would find this one playing.
+  await page.close();
 });
 
 test('a profile saved by the desktop opens in the browser', { skip, timeout: 120000 }, async () => {
@@ -167,5 +174,37 @@ test('on a wide screen the game keeps its portrait shape', { skip, timeout: 1200
   assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas ${box.width} x ${box.height}`);
   assert.ok(Math.abs(box.x + box.width / 2 - 600) < 1, 'centred');
   await shot(page, '10-wide.png');
+  await page.close();
+});
+
+test('a reload between the accept and the claim pays the won trade, once', { skip, timeout: 240000 }, async () => {
+  const page = await phone.context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${server.url}?seed=1`);
+  await waitForGame(page);
+  await waitForState(page, (st) => st && st.screen === 'menu');
+  await tap(page, 'TradeModeButton');
+  let s = await waitForState(page, (st) => st.screen === 'trade' && st.shelf.length >= 6);
+  s = await dropUntilEven(page, s);
+  await tap(page, 'UserAccept');
+  s = await waitForState(page, (st) => st.active.includes('WinPanel') && st.trade.accepted);
+  const won = s;
+  assert.ok(won.trade.reward > 0, 'the accepted trade has coins to win');
+
+  await page.reload();
+  await waitForGame(page);
+  s = await waitForState(page, (st) => st && st.screen === 'menu');
+  const owed = { ...won.owned };
+  for (const toy of won.trade.botToys) owed[toy] = (owed[toy] ?? 0) + 1;
+  assert.equal(s.coins, won.coins + won.trade.reward, 'the win is paid as a claim');
+  assert.deepEqual(s.owned, owed, "the bot's toys are the player's");
+  assert.equal(s.trade.accepted, false);
+
+  // Paid once: the next start finds nothing more to pay.
+  await page.reload();
+  await waitForGame(page);
+  const again = await waitForState(page, (st) => st && st.screen === 'menu');
+  assert.deepEqual([again.coins, again.owned], [s.coins, s.owned]);
+  assert.deepEqual(errors, []);
   await page.close();
 });

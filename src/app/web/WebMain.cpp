@@ -2,15 +2,26 @@
 // same game boots as on the desktop, on the browser's backends: the WebGL renderer, the
 // browser's audio (it starts on the first touch, as browsers require), and the store in
 // the page's local storage. The page's frame callback drives the frames with the real
-// clock, clamped after a stall (a tab in the background) as the desktop window does.
+// clock, clamped after a stall as the desktop window does.
 //
 // A page address may fix the random seed (index.html?seed=7), as --seed does; nothing
 // else in an address changes the game, since anyone can send the player a link.
+//
+// A hidden page (another tab, another app, the phone locked) pauses the game as a hidden
+// window does (engine::LifeCycle): the page's own visibility and pagehide events tell it at
+// once, since the page's frames stop while it is hidden, and a phone may end a hidden page
+// without a word: the store is flushed then. Back in view, the game carries on without a
+// jump in game time.
 //
 // The page and the browser tests read the game back through the exported functions below
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
 // canvas to touch an object); the game tells the page of its first frame (gameReady) or
 // why it cannot start (gameFailed).
+//
+// One tab plays at a time (the page's loader sees to it): the page asks the game to write
+// what is pending when the tab goes out of sight or away (toyswap_flush), and to hand the
+// profile to another tab (toyswap_hand_over), after which this tab neither plays nor saves.
+// While a save fails the game tries again every few seconds, not only at the next change.
 #include <SDL.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -19,21 +30,26 @@
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/Version.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
+#include "platform/lifecycle/LifeCycle.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/system/BrowserAddressOpener.h"
 #include "platform/system/Settings.h"
 #include "platform/ui/ScreenHitCenter.h"
+#include "platform/ui/Text.h"
 #include "scene/GameBoot.h"
 #include "scene/StateDump.h"
 
@@ -41,6 +57,7 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kCanvas = "#canvas";
+constexpr double kRetryMs = 2000.0;  // how often a failing save is tried again
 
 // The running game. It lives as long as the page: the browser never returns from main's
 // frame loop, so nothing here is torn down.
@@ -48,7 +65,9 @@ struct WebGame {
   std::unique_ptr<engine::Scene> scene;
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
-  double lastMs = 0.0;
+  std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
+  engine::BrowserStore* store = nullptr;  // owned by the scene's boot
+  double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
 };
@@ -84,16 +103,41 @@ void Frame() {
   SDL_GetWindowSize(game.window->Window(), &w, &h);
   game.feed->SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
   SDL_Event ev;
+  // SDL's own shown and hidden events for the page come late (at the next frame, once the
+  // page is back); the page's events below have told the life cycle already.
   while (SDL_PollEvent(&ev))
     game.feed->Handle(ev);
   game.feed->SyncTextInput();
+  if (!game.life->Frame()) return;
+  // While saves fail, the store is asked again now and then even with nothing new.
   const double now = emscripten_get_now();
-  double dt = (now - game.lastMs) / 1000.0;
-  game.lastMs = now;
-  if (dt > 0.1) dt = 0.1;  // a tab in the background, a stall: clamped
-  if (dt < 0.0) dt = 0.0;
-  game.scene->Step(static_cast<float>(dt));
+  if (game.store->SaveFailing() && now - game.lastRetryMs >= kRetryMs) {
+    game.lastRetryMs = now;
+    game.store->Flush();
+  }
   if (++game.frames == 1) TellPage("gameReady", "");
+}
+
+double NowSeconds() {
+  return emscripten_get_now() / 1000.0;
+}
+
+// The page's visibility, told to the life cycle as it changes: hidden on visibilitychange
+// and on pagehide (also a page kept for the back button), shown when it is visible again.
+void ListenToThePage() {
+  // clang-format off
+  EM_ASM({
+    var tell = function(hidden) { Module['_toyswap_page_hidden'](hidden ? 1 : 0); };
+    document.addEventListener('visibilitychange', function() {
+      tell(document.visibilityState === 'hidden');
+    });
+    window.addEventListener('pagehide', function() { tell(true); });
+    window.addEventListener('pageshow', function() {
+      if (document.visibilityState !== 'hidden') tell(false);
+    });
+    if (document.visibilityState === 'hidden') tell(true);  // opened in the background
+  });
+  // clang-format on
 }
 
 // A point in reference pixels in CSS pixels from the canvas's top-left corner.
@@ -144,6 +188,23 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_state() {
   return Reply(toyswap::DumpState(*gGame->scene));
 }
 
+// Writes what is pending (the tab goes out of sight or away). "true" when all is written.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_flush() {
+  if (!gGame) return "";
+  return Reply(nlohmann::json(gGame->store->Flush()));
+}
+
+// Another tab plays now: writes what is pending, stops the frames and from then on saves
+// nothing. Answers the text the page's item holds now (the other tab waits until its
+// storage shows it), or "" when this run wrote nothing or could not write.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_hand_over() {
+  if (!gGame) return "";
+  emscripten_pause_main_loop();
+  const std::optional<std::string> document = gGame->store->HandOver();
+  gGame->reply = document.value_or(std::string());
+  return gGame->reply.c_str();
+}
+
 // One object, as the headless driver's `inspect` prints it.
 EMSCRIPTEN_KEEPALIVE const char* toyswap_inspect(const char* path) {
   if (!gGame || !path) return "";
@@ -162,6 +223,42 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
     return Reply(ToCss({static_cast<float>(x), static_cast<float>(y)}));
   }
   return Reply(TouchPoint(gGame->scene->Find(target)));
+}
+
+// The life cycle as the page sees it: {"paused":..,"frames":..,"time":..,"pauses":..,
+// "flushes":..,"soundPaused":..}: whether the game is paused, the frames it has stepped and
+// its game time in seconds, how many times it paused and how many of those flushed the
+// store, and whether its sound is paused.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_life() {
+  if (!gGame) return "";
+  engine::Scene& scene = *gGame->scene;
+  const auto* audio = scene.Find<engine::AudioSystem>();
+  return Reply(nlohmann::json{{"paused", gGame->life->Paused()},
+                              {"frames", scene.FrameCount()},
+                              {"time", scene.Time()},
+                              {"pauses", gGame->life->Pauses()},
+                              {"flushes", gGame->life->FlushesOk()},
+                              {"soundPaused", audio && audio->IsPaused()}});
+}
+
+// The page went out of view (1) or came back (0).
+EMSCRIPTEN_KEEPALIVE void toyswap_page_hidden(int hidden) {
+  if (!gGame) return;
+  gGame->life->Apply(hidden ? engine::WindowChange::Hidden : engine::WindowChange::Shown);
+}
+
+// The first object on screen (active) whose text contains `text`, as {"name":..}; "" when
+// none shows it.
+EMSCRIPTEN_KEEPALIVE const char* toyswap_shown_text(const char* text) {
+  if (!gGame || !text) return "";
+  const std::string_view wanted(text);
+  const engine::GameObject* found = nullptr;
+  gGame->scene->ForEachObject([&](const engine::GameObject* o) {
+    if (found || !o->ActiveInHierarchy()) return;
+    const auto* shown = o->GetComponent<engine::Text>();
+    if (shown && shown->GetText().find(wanted) != std::string::npos) found = o;
+  });
+  return found ? Reply(nlohmann::json{{"name", found->Name()}}) : "";
 }
 
 // An object's children in order, as [{"name":..,"at":{"x":..,"y":..,"reaches":..} or
@@ -200,7 +297,9 @@ int main() {
   boot.backend = toyswap::BootOptions::Backend::Window;
   boot.contentDir = kContentDir;
   boot.seed = SeedFromAddress();
-  boot.store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  auto store = std::make_unique<engine::BrowserStore>(engine::MakeLocalStorage());
+  engine::BrowserStore* storeInGame = store.get();
+  boot.store = std::move(store);
   boot.renderer = std::move(renderer);
   boot.audio = std::make_unique<engine::SdlAudioBackend>();
   boot.opener = std::make_unique<engine::BrowserAddressOpener>();
@@ -213,11 +312,13 @@ int main() {
   gGame = new WebGame();
   gGame->scene = std::move(booted.scene);
   gGame->window = window;
+  gGame->store = storeInGame;
   engine::Scene& scene = *gGame->scene;
   gGame->feed = std::make_unique<engine::SdlInputFeed>(
       scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
-  gGame->lastMs = emscripten_get_now();
+  gGame->life = std::make_unique<engine::LifeCycle>(scene, &NowSeconds);
+  ListenToThePage();
   emscripten_set_main_loop(Frame, 0, 1);
   return 0;
 }

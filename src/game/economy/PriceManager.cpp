@@ -1,6 +1,12 @@
 #include "game/economy/PriceManager.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/economy/QuorvaneAES.h"
 #include "game/flow/ViewManager.h"
@@ -15,6 +21,43 @@ namespace {
 
 constexpr const char* kProfileKey = "PlayerProfile";
 constexpr const char* kUnreadableKey = "PlayerProfile.unreadable";
+constexpr const char* kTradeKey = "TradeInProgress";
+
+std::string Joined(const std::vector<std::string>& ids) {
+  std::string out;
+  for (const std::string& id : ids) {
+    if (!out.empty()) out += ", ";
+    out += id;
+  }
+  return out;
+}
+
+bool ClampNegativeCounts(Profile& profile) {
+  bool clamped = false;
+  for (CostElement& e : profile.TradableItems) {
+    if (e.OwnedAmount < 0) {
+      e.OwnedAmount = 0;
+      clamped = true;
+    }
+  }
+  return clamped;
+}
+
+// The number of a key a profile was kept aside under: 1 for the first, n for ".n", 0 for
+// any other key.
+int KeptAsideNumber(std::string_view key) {
+  const std::string_view base = kUnreadableKey;
+  if (key.substr(0, base.size()) != base) return 0;
+  key.remove_prefix(base.size());
+  if (key.empty()) return 1;
+  if (key.size() < 2 || key[0] != '.' || key.size() > 10) return 0;
+  int n = 0;
+  for (const char c : key.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 2 ? n : 0;
+}
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
   const std::int64_t sum = static_cast<std::int64_t>(a) + b;
@@ -33,17 +76,21 @@ void PriceManager::OnCreated() {
     return;
   }
   engine::KeyValueStore* store = Store();
+  // A trade saved by the last run stays until it is settled below.
+  keepSavedTrade_ = store && store->HasKey(kTradeKey);
+  bool profileRead = true;
   if (store && store->HasKey(kProfileKey) &&
       store->TypeOf(kProfileKey) != engine::KeyValueStore::Type::String) {
-    KeepUnreadable("it is not text");
+    profileRead = KeepUnreadable("it is not text");
   } else {
     const std::string stored = store ? store->GetString(kProfileKey) : std::string{};
     if (stored.empty()) {
       GenerateProfile();
     } else {
-      LoadProfile(stored);
+      profileRead = LoadProfile(stored);
     }
   }
+  SettleSavedTrade(profileRead);
   SortArray();
 }
 
@@ -51,26 +98,17 @@ engine::KeyValueStore* PriceManager::Store() const {
   return GetScene().Find<engine::KeyValueStore>();
 }
 
-void PriceManager::LoadProfile(const std::string& stored) {
+ProfileParse PriceManager::ReadProfile(const std::string& stored) const {
   const auto plain = QuorvaneAES::TryAesDecrypt(stored, ProfileKey);
-  if (!plain) {
-    KeepUnreadable("it does not decrypt under the profile key");
-    return;
-  }
-  ProfileParse parsed = ProfileFromJson(StripControlCharacters(*plain));
-  if (!parsed.profile) {
-    KeepUnreadable(parsed.error);
-    return;
-  }
+  if (!plain) return {std::nullopt, "it does not decrypt under the profile key"};
+  return ProfileFromJson(StripControlCharacters(*plain));
+}
+
+bool PriceManager::LoadProfile(const std::string& stored) {
+  ProfileParse parsed = ReadProfile(stored);
+  if (!parsed.profile) return KeepUnreadable(parsed.error);
   playerProfile = std::move(*parsed.profile);
-  bool clamped = false;
-  for (CostElement& e : playerProfile.TradableItems) {
-    if (e.OwnedAmount < 0) {
-      e.OwnedAmount = 0;
-      clamped = true;
-    }
-  }
-  if (clamped) {
+  if (ClampNegativeCounts(playerProfile)) {
     // The rest of the profile is the player's and stays; the text as found is kept too,
     // before the corrected profile is saved over it.
     engine::KeyValueStore* store = Store();
@@ -81,16 +119,87 @@ void PriceManager::LoadProfile(const std::string& stored) {
         key + "\")");
     SaveProfile();
   }
+  return true;
 }
 
-void PriceManager::KeepUnreadable(const std::string& why) {
-  // Nothing the player had is destroyed: the unreadable value is kept, and a fresh profile
-  // takes its place.
+void PriceManager::SettleSavedTrade(bool profileRead) {
+  engine::KeyValueStore* store = Store();
+  if (!store || !store->HasKey(kTradeKey)) return;
+  std::optional<TradeInProgress> saved;
+  std::string why = "it is not text";
+  if (store->TypeOf(kTradeKey) == engine::KeyValueStore::Type::String) {
+    const auto plain = QuorvaneAES::TryAesDecrypt(store->GetString(kTradeKey), ProfileKey);
+    why = "it does not decrypt under the profile key";
+    if (plain) {
+      saved = TradeFromJson(StripControlCharacters(*plain));
+      why = "it is not a trade";
+    }
+  }
+  if (!saved || !profileRead) {
+    // Left exactly as found: it belongs to the profile that this run cannot read, or a
+    // later version may read it.
+    keepSavedTrade_ = true;
+    engine::Log::Warning("the trade under way at the last exit cannot be settled (" +
+                         (saved ? std::string("the profile it belongs to cannot be read") : why) +
+                         "); it stays in the store under \"" + kTradeKey + "\"");
+    return;
+  }
+  if (!saved->Table.empty()) {
+    for (const std::string& id : saved->Table)
+      Credit(id);
+    engine::Log::Info("the last run ended with toys on the table; they are back on the shelf: " +
+                      Joined(saved->Table));
+  }
+  if (saved->Accepted) {
+    for (const std::string& id : saved->BotToys)
+      Credit(id);
+    playerProfile.Coins = SaturatingAdd(playerProfile.Coins, saved->Reward);
+    engine::Log::Info("the last run ended before the claim of an accepted trade; it is paid now: " +
+                      std::to_string(saved->Reward) + " coins" +
+                      (saved->BotToys.empty() ? std::string() : " and " + Joined(saved->BotToys)));
+  }
+  trade_ = {};
+  keepSavedTrade_ = false;
+  SaveProfile();
+}
+
+bool PriceManager::KeepUnreadable(const std::string& why) {
+  // Nothing the player had is destroyed: the unreadable value is kept. The newest profile
+  // kept aside earlier that this run reads takes its place (one kept aside by a start with
+  // another key, say); only when there is none does a fresh profile start.
   engine::KeyValueStore* store = Store();
   const std::string key = store ? KeepAside(*store) : std::string{};
+  std::string restoredFrom;
+  if (store && RestoreKeptAside(*store, &restoredFrom)) {
+    engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" +
+                         key + "\" and the profile kept under \"" + restoredFrom +
+                         "\" is played on");
+    SaveProfile();
+    return true;
+  }
   engine::Log::Warning("the saved profile cannot be read (" + why + "); it is kept under \"" + key +
                        "\" and a new profile is started");
   GenerateProfile();
+  return false;
+}
+
+bool PriceManager::RestoreKeptAside(engine::KeyValueStore& store, std::string* restoredFrom) {
+  std::vector<std::pair<int, std::string>> kept;
+  for (const std::string& key : store.Keys()) {
+    if (const int n = KeptAsideNumber(key); n > 0) kept.emplace_back(n, key);
+  }
+  // Kept under the first free number, so the highest is the newest.
+  std::sort(kept.begin(), kept.end(), std::greater<>());
+  for (const auto& [n, key] : kept) {
+    if (store.TypeOf(key) != engine::KeyValueStore::Type::String) continue;
+    ProfileParse parsed = ReadProfile(store.GetString(key));
+    if (!parsed.profile) continue;
+    playerProfile = std::move(*parsed.profile);
+    ClampNegativeCounts(playerProfile);
+    *restoredFrom = key;
+    return true;
+  }
+  return false;
 }
 
 std::string PriceManager::KeepAside(engine::KeyValueStore& store) {
@@ -184,6 +293,13 @@ void PriceManager::SaveProfile() {
   engine::KeyValueStore* store = Store();
   if (!store) return;
   store->SetString(kProfileKey, QuorvaneAES::AesEncrypt(ProfileToJson(playerProfile), ProfileKey));
+  // The trade under way goes in the same flush as the counts it changed.
+  if (!trade_.Empty()) {
+    store->SetString(kTradeKey, QuorvaneAES::AesEncrypt(TradeToJson(trade_), ProfileKey));
+    keepSavedTrade_ = false;
+  } else if (!keepSavedTrade_) {
+    store->DeleteKey(kTradeKey);
+  }
   store->Flush();
 }
 
@@ -211,7 +327,10 @@ std::int32_t PriceManager::DoesUserOwnItem(const std::string& id) const {
 std::int32_t PriceManager::TradedIdem(const std::string& id) {
   for (CostElement& e : playerProfile.TradableItems) {
     if (e.ID != id) continue;
-    e.OwnedAmount = e.OwnedAmount > 0 ? e.OwnedAmount - 1 : 0;
+    if (e.OwnedAmount > 0) {
+      --e.OwnedAmount;
+      trade_.Table.push_back(id);
+    }
     SaveProfile();
     return e.OwnedAmount;
   }
@@ -224,6 +343,40 @@ void PriceManager::AddTradedIdem(const std::string& id) {
     e.OwnedAmount = SaturatingAdd(e.OwnedAmount, 1);
     SaveProfile();
   }
+}
+
+void PriceManager::Credit(const std::string& id) {
+  for (CostElement& e : playerProfile.TradableItems) {
+    if (e.ID == id) e.OwnedAmount = SaturatingAdd(e.OwnedAmount, 1);
+  }
+}
+
+void PriceManager::ReturnTableToys(const std::vector<std::string>& ids) {
+  for (const std::string& id : ids)
+    Credit(id);
+  trade_ = {};
+  SaveProfile();
+}
+
+void PriceManager::AcceptTrade(std::vector<std::string> botToys, std::int32_t reward) {
+  trade_.Table.clear();
+  trade_.Accepted = true;
+  trade_.BotToys = std::move(botToys);
+  trade_.Reward = reward;
+  SaveProfile();
+}
+
+void PriceManager::ReceiveTrade(const std::vector<std::string>& botToys) {
+  for (const std::string& id : botToys)
+    Credit(id);
+  trade_.Table.clear();
+  trade_.BotToys.clear();
+  SaveProfile();
+}
+
+void PriceManager::ClaimTrade(std::int32_t coins) {
+  trade_ = {};
+  ChangeCoins(coins);  // saves
 }
 
 bool PriceManager::BuyItem(const TradableScriptable& TR, const engine::Action& action) {

@@ -6,6 +6,7 @@
 
 #include "game/economy/Profile.h"
 #include "game/economy/TradableScriptable.h"
+#include "game/economy/TradeInProgress.h"
 #include "platform/core/Action.h"
 #include "platform/core/Event.h"
 #include "platform/scene/Component.h"
@@ -47,6 +48,19 @@ class PriceManager : public engine::Component {
   std::int32_t TradedIdem(const std::string& id);
   // One piece comes to the player: every matching count goes up by one, saving each time.
   void AddTradedIdem(const std::string& id);
+
+  // The trade under way, saved with the profile in the same flush (see TradeInProgress).
+  // A drop (TradedIdem) puts its toy on the saved table. The table's toys come back (a
+  // loss, the home button): `ids` are credited and the saved trade ends, in one save.
+  void ReturnTableToys(const std::vector<std::string>& ids);
+  // The bot accepted: the player's table toys are traded away, the bot's toys and the
+  // reward are the player's once the swap and the claim pay them.
+  void AcceptTrade(std::vector<std::string> botToys, std::int32_t reward);
+  // The swap credits the bot's toys, in one save.
+  void ReceiveTrade(const std::vector<std::string>& botToys);
+  // The claim (plain or through the ad) pays `coins` and ends the saved trade, in one save.
+  void ClaimTrade(std::int32_t coins);
+  const TradeInProgress& Trade() const { return trade_; }
   // Buys one purchase of the item with coins; false when the coins do not suffice (the
   // no-coins pop-up opens) or the profile has no entry for it.
   bool BuyItem(const TradableScriptable& TR, const engine::Action& action = {});
@@ -62,12 +76,19 @@ class PriceManager : public engine::Component {
   void ChangeCoins(std::int64_t coins);
   void SortArray();
   void GenerateProfile();
-  void LoadProfile(const std::string& stored);
-  void KeepUnreadable(const std::string& why);
+  // False when it was unreadable and no profile kept aside could take its place.
+  bool LoadProfile(const std::string& stored);
+  ProfileParse ReadProfile(const std::string& stored) const;
+  bool KeepUnreadable(const std::string& why);
+  bool RestoreKeptAside(engine::KeyValueStore& store, std::string* restoredFrom);
+  void SettleSavedTrade(bool profileRead);
+  void Credit(const std::string& id);
   std::string KeepAside(engine::KeyValueStore& store);
   engine::KeyValueStore* Store() const;
 
   Profile playerProfile;
+  TradeInProgress trade_;
+  bool keepSavedTrade_ = false;  // a saved trade this run cannot settle stays as found
 };
 
 }  // namespace toyswap

@@ -111,10 +111,7 @@ void ViewManager::GoHome() {
     // trade that closed while the fade ran has settled the toys already: a win traded
     // them away, a loss gave them back. Returning them again would make toys from nothing.
     PriceManager* pm = PriceManager::Instance();
-    if (pm && !v->tradeClosed) {
-      for (const std::string& id : ToyIds(v->UserHolder.Get()))
-        pm->AddTradedIdem(id);
-    }
+    if (pm && !v->tradeClosed) pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
     if (GameManager* gm = GameManager::Instance()) gm->Reset();
   });
 }
@@ -197,10 +194,7 @@ void ViewManager::PlayTutorial() {
 void ViewManager::WinGame(std::int32_t coins) {
   tradeClosed = true;
   SetActive(HomeBtn, false);
-  if (PriceManager* pm = PriceManager::Instance()) {
-    for (const std::string& id : ToyIds(BotHolder.Get()))
-      pm->AddTradedIdem(id);
-  }
+  if (PriceManager* pm = PriceManager::Instance()) pm->ReceiveTrade(ToyIds(BotHolder.Get()));
   if (engine::GameObject* panel = WinPanel.Get()) {
     if (auto* win = panel->GetComponent<toyswap::WinPanel>()) win->SetWinnings(coins);
     panel->SetActive(true);
@@ -210,10 +204,7 @@ void ViewManager::WinGame(std::int32_t coins) {
 void ViewManager::LoseGame() {
   tradeClosed = true;
   SetActive(HomeBtn, false);
-  if (PriceManager* pm = PriceManager::Instance()) {
-    for (const std::string& id : ToyIds(UserHolder.Get()))
-      pm->AddTradedIdem(id);
-  }
+  if (PriceManager* pm = PriceManager::Instance()) pm->ReturnTableToys(ToyIds(UserHolder.Get()));
   SetActive(LosePanel, true);
 }
 

@@ -116,7 +116,7 @@ void WinPanel::WatchAdd() {
 }
 
 void WinPanel::PayReward(int factor) {
-  if (PriceManager* price = PriceManager::Instance()) price->AddCoins(Times(win, factor));
+  if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
   ArrowSequence.Kill();
   Object()->SetActive(false);
@@ -124,7 +124,7 @@ void WinPanel::PayReward(int factor) {
 
 void WinPanel::Claim() {
   if (GameManager* game = GameManager::Instance()) game->Reset();
-  if (PriceManager* price = PriceManager::Instance()) price->AddCoins(win);
+  if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(win);
   Object()->SetActive(false);
 }
 

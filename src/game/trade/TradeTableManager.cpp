@@ -7,6 +7,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableToys.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -207,6 +208,11 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
     case Answer::Accept:
       AmountToWin = reward;
       LockTable = true;
+      // Decided: from here the bot's toys and the reward are the player's, saved as such.
+      if (PriceManager* pm = PriceManager::Instance()) {
+        ViewManager* view = Director();
+        pm->AcceptTrade(TableToyIds(view ? view->BotHolder.Get() : nullptr), reward);
+      }
       AnimateBotHand(BotTardeBtn.Get(), {});
       AnimateUserHand(Pos,
                       [self] {

@@ -29,6 +29,8 @@ class AudioBackend {
   virtual void Step(float dt) = 0;
   // Every shot, as it is asked for.
   virtual void OnShot(const PlayedShot& /*shot*/) {}
+  // The game is paused (hidden, minimized) or back; a device may stop pulling meanwhile.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 // Pulls the mixer on the game's own thread in game time (dt seconds' worth of frames,

@@ -35,6 +35,11 @@ void AudioSystem::Step(Scene& /*scene*/, float dt) {
   backend_->Step(dt);
 }
 
+void AudioSystem::SetPaused(bool paused) {
+  mixer_.SetPaused(paused);
+  backend_->SetPaused(paused);
+}
+
 RecordingAudioBackend* AudioSystem::Recording() const {
   return dynamic_cast<RecordingAudioBackend*>(backend_.get());
 }

@@ -38,6 +38,11 @@ class AudioSystem final : public FrameSystem {
   // Tells this system apart from one that replaced it in the scene (sources register anew).
   std::uint64_t Serial() const { return serial_; }
 
+  // Silences everything at once, or brings it back where it was (Mixer::SetPaused); the
+  // sources' volumes stay as the game set them.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return mixer_.IsPaused(); }
+
   // A source's shot: told to the backend (with the frame it starts in), then mixed.
   void PlayOneShot(Mixer::SourceId source, const AudioClip& clip, float pitch, float volume);
 

@@ -78,6 +78,7 @@ struct Mixer::Impl {
   std::vector<Command> queued;
   std::atomic<std::uint64_t> framesMixed{0};
   std::atomic<std::uint64_t> shotsStarted{0};
+  std::atomic<bool> paused{false};
 
   // The game's side only.
   struct GameSource {
@@ -293,8 +294,20 @@ void Mixer::Mix(float* out, std::size_t frames) {
   for (Command& c : d.applying)
     d.Apply(c);
   d.applying.clear();
-  d.Render(out, frames);
+  if (d.paused.load(std::memory_order_acquire)) {
+    std::fill(out, out + frames, 0.0f);
+  } else {
+    d.Render(out, frames);
+  }
   d.framesMixed.fetch_add(frames, std::memory_order_release);
+}
+
+void Mixer::SetPaused(bool paused) {
+  impl_->paused.store(paused, std::memory_order_release);
+}
+
+bool Mixer::IsPaused() const {
+  return impl_->paused.load(std::memory_order_acquire);
 }
 
 std::uint64_t Mixer::FramesMixed() const {

@@ -45,6 +45,12 @@ class Mixer {
   // Started and not yet stopped or (without looping) run to its end.
   bool IsMusicPlaying(SourceId id) const;
 
+  // While paused the mixer renders silence and holds every voice and every music where it
+  // is, so that resuming carries on from the same sample at the sources' own volumes (the
+  // pause never touches them). Commands still arrive and take effect. Any thread.
+  void SetPaused(bool paused);
+  bool IsPaused() const;
+
   // The device's side: renders `frames` mono samples into `out`.
   void Mix(float* out, std::size_t frames);
 

@@ -31,6 +31,9 @@ class SdlAudioBackend final : public AudioBackend {
   void Start(Mixer& mixer) override;
   void Stop() override;
   void Step(float dt) override;
+  // Stops the device from pulling while the game is paused (the mixer renders silence
+  // then anyway), and starts it again.
+  void SetPaused(bool paused) override;
 
   bool HasDevice() const { return device_ != 0; }
   // For headless runs, which step game time much faster or slower than a device plays.

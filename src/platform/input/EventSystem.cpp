@@ -120,6 +120,21 @@ void EventSystem::Handle(Scene& scene, const PointerDevice::Record& r) {
     return;
   }
 
+  if (r.kind == Kind::Cancel) {
+    if (pointer.down_) {
+      pointer.down_ = false;
+      pointer.wentUp_ = true;
+      // Released where it was last seen, over nothing: no click.
+      PointerEvent e = MakeEvent(pointer.position_, {}, {});
+      EndPress({}, e);
+    }
+    if (pointer.present_) {
+      pointer.present_ = false;
+      ExitAll(MakeEvent(pointer.position_, {}, {}));
+    }
+    return;
+  }
+
   const Vec2 delta = pointer.present_ ? r.position - pointer.position_ : Vec2{};
   const bool moved = pointer.present_ && !(delta == Vec2{});
   pointer.position_ = r.position;

@@ -29,6 +29,11 @@ void PointerDevice::PushLeave() {
   queue_.push_back({Record::Kind::Leave, {}, {}, Key::None});
 }
 
+void PointerDevice::PushCancel() {
+  fingerHeld_ = false;
+  queue_.push_back({Record::Kind::Cancel, {}, {}, Key::None});
+}
+
 void PointerDevice::PushFingerDown(std::int64_t finger, Vec2 referencePx) {
   if (fingerHeld_) return;
   fingerHeld_ = true;

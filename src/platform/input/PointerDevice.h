@@ -58,6 +58,11 @@ class PointerDevice {
   void PushMove(Vec2 referencePx);
   void PushUp(Vec2 referencePx);
   void PushLeave();
+  // The pointer is gone mid-gesture (the game was hidden or minimized): a press held now
+  // ends as a release without a click, a drag ends where the pointer was, and the pointer
+  // leaves the screen. The finger held so far is forgotten: its late moves and lift count
+  // for nothing, and the next finger to touch is the primary one.
+  void PushCancel();
 
   void PushFingerDown(std::int64_t finger, Vec2 referencePx);
   void PushFingerMove(std::int64_t finger, Vec2 referencePx);
@@ -71,7 +76,7 @@ class PointerDevice {
   const Pointer& Primary() const;
 
   struct Record {
-    enum class Kind { Down, Move, Up, Leave, Text, Key };
+    enum class Kind { Down, Move, Up, Leave, Cancel, Text, Key };
     Kind kind = Kind::Move;
     Vec2 position{};
     std::string text;

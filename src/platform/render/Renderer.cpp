@@ -1,5 +1,6 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/internal/RasterCache.h"
 #include "platform/render/internal/SdlCore.h"
 
 namespace engine {
@@ -53,6 +54,10 @@ void Renderer::EndFrame() {
 
 void Renderer::SetRasterCacheFolder(const std::string& folder) {
   if (core_) core_->SetRasterCacheFolder(folder);
+}
+
+void Renderer::DropRasterCache(const std::string& folder) {
+  internal::RasterCache::DropFiles(folder);
 }
 
 const RenderStats& Renderer::Stats() const {

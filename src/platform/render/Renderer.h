@@ -134,7 +134,11 @@ class Renderer {
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and
   // kept under a size limit. Empty (the default): nothing is kept.
+  // The cache also leaves a margin of free space on its disk for the player's store.
   void SetRasterCacheFolder(const std::string& folder);
+  // Removes the rasters kept in `folder`, to give their room back to the store when a
+  // save finds the disk full. Any thread; a cache in use there only finds fewer files.
+  static void DropRasterCache(const std::string& folder);
 
  protected:
   Renderer();

@@ -19,7 +19,8 @@ std::unique_ptr<WindowRenderer> WindowRenderer::Create(const Options& options, s
   r->videoStarted_ = true;
   r->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (options.startHidden ? Uint32{SDL_WINDOW_HIDDEN} : Uint32{0}));
   if (!r->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
   r->sdl_ =
       SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

@@ -21,6 +21,7 @@ class WindowRenderer final : public Renderer {
     int width = 540;
     int height = 960;
     std::string fontFamily = std::string(kDefaultFontFamily);
+    bool startHidden = false;  // shown by the caller once it has placed the window
   };
 
   // Fails (null, with the reason in `error`) when there is no display, no renderer, or

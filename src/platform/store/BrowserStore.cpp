@@ -58,21 +58,40 @@ BrowserStore::BrowserStore(std::unique_ptr<PageStorage> storage, std::string ite
   Load();
 }
 
+void BrowserStore::RunWithoutSaving(const std::string& why) {
+  readOnly_ = true;
+  Log::Warning("store: " + why + "; the game runs without saving, so the item stays as it is");
+}
+
 void BrowserStore::Load() {
-  const std::optional<std::string> text = storage_->Read(itemName_);
-  if (!text) return;
-  const Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  std::string text;
+  const PageStorage::ReadResult read = storage_->Read(itemName_, text);
+  if (read == PageStorage::ReadResult::Failed) {
+    RunWithoutSaving("the page's storage cannot be read (switched off, or failing)");
+    return;
+  }
+  if (read == PageStorage::ReadResult::Missing) return;
+  const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   const bool shaped = doc.is_object() && doc.contains(kFormatKey) &&
                       doc[std::string(kFormatKey)] == kFormatVersion && doc.contains("kv") &&
                       doc["kv"].is_object();
   if (!shaped) {
     // A free name, so that an earlier unreadable item kept aside stays as it was.
-    std::string aside = itemName_ + ".corrupt";
-    for (int n = 2; n <= 100 && storage_->Read(aside); ++n)
-      aside = itemName_ + ".corrupt." + std::to_string(n);
-    const bool kept = storage_->Write(aside, *text);
-    Log::Warning("store: the page's item " + itemName_ + " is not a readable store; " +
-                 (kept ? "copied it to " + aside + " and " : "") + "starting empty");
+    std::optional<std::string> aside;
+    for (int n = 1; n <= 100 && !aside; ++n) {
+      std::string name = itemName_ + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+      std::string taken;
+      const PageStorage::ReadResult found = storage_->Read(name, taken);
+      if (found == PageStorage::ReadResult::Failed) break;
+      if (found == PageStorage::ReadResult::Missing) aside = std::move(name);
+    }
+    if (!aside || !storage_->Write(*aside, text)) {
+      RunWithoutSaving("the page's item " + itemName_ +
+                       " is not a readable store and cannot be kept aside");
+      return;
+    }
+    Log::Warning("store: the page's item " + itemName_ + " is not a readable store; copied it to " +
+                 *aside + " and starting empty");
     return;
   }
   int bad = 0;
@@ -109,9 +128,13 @@ std::string BrowserStore::Document() const {
 }
 
 bool BrowserStore::Flush() {
+  // A run that saves nothing never has its changes durable, pending or not.
+  if (readOnly_) return false;
   if (values_.Pending().empty()) return true;
+  if (handedOver_) return false;
   if (storage_->Write(itemName_, Document())) {
     values_.ClearPending();
+    wrote_ = true;
     if (failing_) {
       Log::Info("store: the page's item " + itemName_ + " is written again");
       failing_ = false;
@@ -125,6 +148,13 @@ bool BrowserStore::Flush() {
     failing_ = true;
   }
   return false;
+}
+
+std::optional<std::string> BrowserStore::HandOver() {
+  const bool written = Flush();
+  handedOver_ = true;
+  if (!written || !wrote_) return std::nullopt;
+  return Document();
 }
 
 }  // namespace engine

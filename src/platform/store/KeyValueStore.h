@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,12 @@ class KeyValueStore {
   // Makes every change since the last flush durable. False when the write failed (the
   // changes stay pending and the next flush tries again); the failure is logged.
   virtual bool Flush() = 0;
+  // True while changes cannot be made durable (the last write failed); they are kept and
+  // the store tries again.
+  virtual bool SaveFailing() const { return false; }
+  // A store that writes on a thread of its own: waits up to `limit` until every flushed
+  // change is durable; true when it is (at once for a store that writes in Flush).
+  virtual bool WaitUntilWritten(std::chrono::milliseconds /*limit*/) { return true; }
 };
 
 }  // namespace engine

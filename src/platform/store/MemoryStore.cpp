@@ -6,6 +6,7 @@ namespace engine {
 
 bool MemoryStore::Flush() {
   ++flushCount_;
+  lastFailed_ = flushFails_;
   if (flushFails_) {
     Log::Warning("store: flush to memory failed (failure set by the test)");
     return false;

@@ -21,6 +21,8 @@ class MemoryStore final : public detail::ValuesStore {
   bool HasUnflushedChanges() const { return !values_.Pending().empty(); }
   // While set, every flush fails (and logs, as a real store does) and keeps its changes.
   void SetFlushFails(bool fails) { flushFails_ = fails; }
+  // As in a real store: from a failed flush until one succeeds.
+  bool SaveFailing() const override { return lastFailed_ && HasUnflushedChanges(); }
   // A new store holding what the flushes so far made durable: the store as the next run
   // of the game would find it.
   std::unique_ptr<MemoryStore> CopyOfFlushed() const;
@@ -29,6 +31,7 @@ class MemoryStore final : public detail::ValuesStore {
   detail::StoreValues::Map durable_;
   int flushCount_ = 0;
   bool flushFails_ = false;
+  bool lastFailed_ = false;
 };
 
 }  // namespace engine

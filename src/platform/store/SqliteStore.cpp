@@ -13,6 +13,10 @@
 #include <ctime>
 #include <optional>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -258,8 +262,10 @@ Outcome SqliteStore::Connection::OpenAndLoad(const std::string& path, detail::St
   // old one has the write lock taken once.
   rc = Exec(haveTable ? "BEGIN IMMEDIATE; COMMIT;"
                       : "BEGIN IMMEDIATE;"
-                        "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
-                        "value NOT NULL);"
+                        // Another copy starting at the same moment may have made it since
+                        // the check above.
+                        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, "
+                        "type TEXT NOT NULL, value NOT NULL);"
                         "COMMIT;");
   if (rc != SQLITE_OK) {
     const Outcome failed = FromSqlite(db, rc, "cannot write the file");
@@ -361,6 +367,111 @@ Outcome SqliteStore::Connection::Load(detail::StoreValues& values, int& badRows)
   return {};
 }
 
+namespace {
+
+std::string UnsavedPath(const std::string& path) {
+  return path + ".unsaved";
+}
+
+}  // namespace
+
+bool SqliteStore::KeepPendingForNextStart() {
+  if (values_.Pending().empty()) return true;
+  nlohmann::json changes = nlohmann::json::array();
+  for (const std::string& key : values_.Pending()) {
+    const auto* value = values_.Find(key);
+    nlohmann::json change = {{"key", key}};
+    if (!value) {
+      change["type"] = "deleted";
+    } else if (const int* i = std::get_if<int>(value)) {
+      change["type"] = "int";
+      change["value"] = *i;
+    } else if (const float* f = std::get_if<float>(value)) {
+      change["type"] = "float";
+      change["value"] = FloatText(*f);
+    } else {
+      change["type"] = "string";
+      change["value"] = std::get<std::string>(*value);
+    }
+    changes.push_back(std::move(change));
+  }
+  const std::string text = changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Written under a scratch name and renamed, so the file is always whole.
+  const std::string target = UnsavedPath(path_);
+  const std::string scratch = target + ".part";
+  const int fd =
+      ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  ok = ok && ::rename(scratch.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(scratch.c_str());
+    return false;
+  }
+  SyncFolder(folder_);
+  Log::Warning("store: " + std::to_string(values_.Pending().size()) +
+               " changes could not be written to " + path_ + " before the exit; they are kept in " +
+               target + " for the next start");
+  values_.ClearPending();
+  return true;
+}
+
+void SqliteStore::TakeUnsaved() {
+  const std::string from = UnsavedPath(path_);
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json changes = nlohmann::json::parse(text.str(), nullptr, false);
+  int taken = 0;
+  if (changes.is_array()) {
+    for (const nlohmann::json& c : changes) {
+      if (!c.is_object() || !c.contains("key") || !c["key"].is_string()) continue;
+      const std::string key = c["key"].get<std::string>();
+      const std::string type = c.value("type", "");
+      const nlohmann::json value = c.value("value", nlohmann::json());
+      if (type == "deleted") {
+        values_.Erase(key);
+      } else if (type == "int" && value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX) continue;
+        values_.Set(key, static_cast<int>(v));
+      } else if (type == "float" && value.is_string()) {
+        const std::string t = value.get<std::string>();
+        float v = 0.0f;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+        if (r.ec != std::errc()) continue;
+        values_.Set(key, v);
+      } else if (type == "string" && value.is_string()) {
+        values_.Set(key, value.get<std::string>());
+      } else {
+        continue;
+      }
+      ++taken;
+    }
+  }
+  // The file goes only once what it held is in the store.
+  if (Flush()) {
+    ::unlink(from.c_str());
+    SyncFolder(folder_);
+    Log::Info("store: took " + std::to_string(taken) + " changes that the last run kept in " +
+              from);
+  }
+}
+
+bool SqliteStore::Checkpoint() {
+  if (!db_) return false;
+  return sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                   nullptr) == SQLITE_OK;
+}
+
 SqliteStore::SqliteStore(std::string path, std::string folder)
     : path_(std::move(path)), folder_(std::move(folder)) {}
 
@@ -396,6 +507,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         Log::Warning("store: ignored " + std::to_string(badRows) + " entries of " + path +
                      " whose value does not fit their type");
       }
+      store->TakeUnsaved();
       return store;
     }
     connection.reset();  // closes the file before it is moved
@@ -485,6 +597,11 @@ bool SqliteStore::WritePending(std::string* why) {
   if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
   if (rc == SQLITE_OK) return true;
   *why = sqlite3_errmsg(db);
+  const int err = sqlite3_system_errno(db);
+  // A write the file system refused (no room, a quota, the size limit) counts as a full
+  // disk: making room is then worth a try.
+  diskFull_ = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE || err == ENOSPC ||
+              err == EDQUOT || err == EFBIG;
   if (!sqlite3_get_autocommit(db)) db_->Exec("ROLLBACK");
   return false;
 }
@@ -492,6 +609,7 @@ bool SqliteStore::WritePending(std::string* why) {
 bool SqliteStore::Flush() {
   if (values_.Pending().empty()) return true;
   std::string why;
+  diskFull_ = false;
   if (EnsureFile(&why) && WritePending(&why)) {
     values_.ClearPending();
     if (failing_) {

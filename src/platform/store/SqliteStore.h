@@ -39,6 +39,20 @@ class SqliteStore final : public detail::ValuesStore {
   // after it vanished, the flush makes a new file there and writes the whole store to it.
   bool Flush() override;
 
+  bool SaveFailing() const override { return failing_; }
+  // True when the last flush failed because the disk is full (or refused the write: a
+  // quota, the file size limit).
+  bool DiskFull() const { return diskFull_; }
+
+  // Writes what the write-ahead log holds into the file itself and empties the log (when
+  // no other connection reads it); false when it could not.
+  bool Checkpoint();
+  // The changes still pending (a lock held past the exit, a full disk) go to a small file
+  // beside the store, "<path>.unsaved", written whole or not at all; the next Open takes
+  // them back into the store before anything else. False when that file cannot be
+  // written either (the changes then stay pending).
+  bool KeepPendingForNextStart();
+
   const std::string& Path() const { return path_; }
   std::size_t PendingChanges() const { return values_.Pending().size(); }
 
@@ -48,11 +62,13 @@ class SqliteStore final : public detail::ValuesStore {
   SqliteStore(std::string path, std::string folder);
   bool EnsureFile(std::string* why);
   bool WritePending(std::string* why);
+  void TakeUnsaved();
 
   std::string path_;
   std::string folder_;
   std::unique_ptr<Connection> db_;
   bool failing_ = false;  // the last flush failed and said so in the log
+  bool diskFull_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/system/DataDir.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -89,8 +90,72 @@ std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path)
   if (::unlink(probe.c_str()) != 0) {
     return DataDirError{path, "a file made in it cannot be removed (" + ErrorText(errno) + ")"};
   }
-  if (!wrote) return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
+  // A full disk is no folder the game may not write to: the store makes its room (see
+  // KeepRoomForSaves), or says itself that it cannot open.
+  if (!wrote && writeError != ENOSPC) {
+    return DataDirError{path, "is not writable (" + ErrorText(writeError) + ")"};
+  }
   return std::nullopt;
+}
+
+namespace {
+std::filesystem::path RoomFile(const std::filesystem::path& folder) {
+  return folder / "saves.reserve";
+}
+}  // namespace
+
+void KeepRoomForSaves(const std::filesystem::path& folder) {
+  const std::filesystem::path file = RoomFile(folder);
+  std::error_code ec;
+  if (std::filesystem::file_size(file, ec) == kRoomBytes && !ec) return;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return;
+  // Real bytes, not a hole: the blocks must be the disk's to give back later.
+  const std::vector<char> zeros(64 * 1024, 0);
+  std::uintmax_t done = 0;
+  while (done < kRoomBytes) {
+    const ssize_t n = ::write(fd, zeros.data(), zeros.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::uintmax_t>(n);
+  }
+  const bool whole = done >= kRoomBytes && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!whole) std::filesystem::remove(file, ec);  // no room to keep: the disk's again
+}
+
+bool GiveBackRoomForSaves(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::remove(RoomFile(folder), ec);
+}
+
+std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
+                                             std::string* error) {
+  const std::filesystem::path file = folder / "toyswap.lock";
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) {
+    *error = "cannot use the data folder " + folder.string() + ": cannot make " + file.string() +
+             " (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    *error = err == EWOULDBLOCK
+                 ? "the data folder " + folder.string() +
+                       " is in use by another copy of toyswap; close that one first (or give "
+                       "this one another --data-dir)"
+                 : "cannot lock the data folder " + folder.string() + ": " + std::strerror(err);
+    return nullptr;
+  }
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+FolderLock::~FolderLock() {
+  ::close(fd_);
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,7 +30,34 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
                                      const EnvironmentLookup& lookup = {});
 
 // Makes the folder (and its missing parents) with mode 0700 and checks that a file can be
-// created and removed in it. Folders that already exist keep their mode.
+// created, written and removed in it (a full disk passes: that is the store's to meet).
+// Folders that already exist keep their mode.
 std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path);
+
+// One copy of the game at a time on a data folder: an advisory lock (flock) on the file
+// "toyswap.lock" in it, held while this lives. The system lets go of it when the process
+// ends, however it ends.
+// Room on the disk kept for the player's saves: the file "saves.reserve" (kRoomBytes of
+// zeros) in the data folder, made when it is missing and the disk has the room, and given
+// back when a save finds the disk full, so that the save and what an exit must keep still
+// fit. Neither call fails loudly: a disk without the room simply goes without.
+inline constexpr std::uintmax_t kRoomBytes = 1u << 20;
+void KeepRoomForSaves(const std::filesystem::path& folder);
+// True when there was room kept to give back.
+bool GiveBackRoomForSaves(const std::filesystem::path& folder);
+
+class FolderLock {
+ public:
+  // Nothing when another process holds the lock (or the file cannot be made); `error`
+  // then holds one line that names the folder.
+  static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::string* error);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 }  // namespace engine

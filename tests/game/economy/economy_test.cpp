@@ -168,13 +168,14 @@ TEST(PriceManager, ProfileSurvivesARestart) {
     Economy e;
     PriceManager* pm = e.MakeDefault();
     pm->AddCoins(55);
-    pm->TradedIdem("Popit0");
+    const TradableScriptable plush = pm->Toys[1];
+    pm->BuyItem(plush);
     kept = e.store->CopyOfFlushed();
   }
   Economy again(std::move(kept));
   PriceManager* pm = again.MakeDefault();
-  EXPECT_EQ(pm->GetCoins(), 255);
-  EXPECT_EQ(pm->DoesUserOwnItem("Popit0"), 2);
+  EXPECT_EQ(pm->GetCoins(), 205);
+  EXPECT_EQ(pm->DoesUserOwnItem("PlushToys3"), 2);
 }
 
 TEST(PriceManager, WalletRules) {
@@ -291,6 +292,58 @@ TEST(PriceManager, UnreadableProfilesAreKeptAsideAndReplaced) {
     EXPECT_EQ(e.store->GetString("PlayerProfile.unreadable"), c.stored);
     EXPECT_EQ(log.Count("cannot be read"), 1);
     EXPECT_NE(e.store->GetString("PlayerProfile"), c.stored);
+  }
+}
+
+// A start that cannot read the profile plays on with the newest profile kept aside that it
+// reads (a start with another key put the player's own there and began a new one); the
+// unreadable one is kept as well, and nothing readable is ever replaced by a fresh start.
+TEST(PriceManager, AnUnreadableProfileGivesWayToTheNewestReadableOneKeptAside) {
+  const auto profile = [](int coins, const char* key = kKey) {
+    return QuorvaneAES::AesEncrypt(
+        R"({"Coins":)" + std::to_string(coins) + R"(,"TradableItems":[],"FinisedGame":false})",
+        key);
+  };
+  const std::string otherKey = profile(200, "otherkeyotherkey");
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stored;  // key, text
+    int coins;
+    const char* keptUnder;  // where the unreadable profile goes
+  } cases[] = {
+      {"a start with another key kept the player's aside",
+       {{"PlayerProfile", otherKey}, {"PlayerProfile.unreadable", profile(77)}},
+       77,
+       "PlayerProfile.unreadable.2"},
+      {"the newest readable one wins; unreadable ones are passed over",
+       {{"PlayerProfile", "damaged"},
+        {"PlayerProfile.unreadable", profile(10)},
+        {"PlayerProfile.unreadable.2", profile(20)},
+        {"PlayerProfile.unreadable.3", otherKey},
+        {"PlayerProfile.unreadable.11", profile(30)},
+        {"PlayerProfile.unreadable.x", profile(40)}},
+       30,
+       "PlayerProfile.unreadable.4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto seeded = std::make_unique<engine::MemoryStore>();
+    for (const auto& [key, text] : c.stored)
+      seeded->SetString(key, text);
+    engine::ScopedLogCapture log;
+    Economy e(std::move(seeded));
+    PriceManager* pm = e.MakeDefault();
+    EXPECT_EQ(pm->GetCoins(), c.coins);
+    EXPECT_EQ(log.Count("is played on"), 1);
+    EXPECT_EQ(e.store->GetString(c.keptUnder), c.stored[0].second);
+    for (const auto& [key, text] : c.stored) {
+      if (key != "PlayerProfile") {
+        EXPECT_EQ(e.store->GetString(key), text) << key;
+      }
+    }
+    const auto plain = QuorvaneAES::TryAesDecrypt(e.store->GetString("PlayerProfile"), kKey);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(ProfileFromJson(StripControlCharacters(*plain)).profile->Coins, c.coins);
   }
 }
 

@@ -135,5 +135,34 @@ TEST(Mixer, RemovedSourceFallsSilentAndOldVoicesGiveWay) {
   EXPECT_EQ(crowded.ShotsStarted(), Mixer::kMaxVoices + 1);
 }
 
+// A pause is silence that holds its place: after it, music and shots carry on from the very
+// sample they stopped at, at the volumes the sources had, including a change made meanwhile.
+TEST(Mixer, PauseIsSilenceThatResumesWhereItStopped) {
+  std::vector<float> ramp(4000);
+  for (std::size_t i = 0; i < ramp.size(); ++i)
+    ramp[i] = static_cast<float>(i) / 8000.0f;
+  const AudioClip music("ramp", ramp, kRate);
+
+  Mixer mixer(kRate);
+  const auto musicSource = mixer.AddSource(0.5f, 1.0f);
+  const auto shotSource = mixer.AddSource(1.0f, 1.0f);
+  mixer.PlayMusic(musicSource, music, true);
+  mixer.PlayOneShot(shotSource, Constant(2000, 0.25f), 1.0f);
+  const auto before = Render(mixer, 1000);
+  EXPECT_FLOAT_EQ(before[999], 0.5f * ramp[999] + 0.25f);
+
+  mixer.SetPaused(true);
+  EXPECT_TRUE(mixer.IsPaused());
+  EXPECT_EQ(Sounding(Render(mixer, 50000)), 0u) << "paused, longer than both clips";
+  mixer.SetVolume(musicSource, 1.0f);  // the player's change while paused still counts
+  EXPECT_TRUE(mixer.IsMusicPlaying(musicSource));
+
+  mixer.SetPaused(false);
+  const auto after = Render(mixer, 1000);
+  EXPECT_FLOAT_EQ(after[0], ramp[1000] + 0.25f);
+  EXPECT_FLOAT_EQ(after[999], ramp[1999] + 0.25f);
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], ramp[2000]) << "the shot ended after its own length";
+}
+
 }  // namespace
 }  // namespace engine

@@ -350,6 +350,49 @@ TEST(EventSystemPointer, OnlyTheFirstFingerDrivesThePointerAndLiftingItLeaves) {
   EXPECT_FALSE(rig.pointer.IsPresent());
 }
 
+// A cancelled gesture (the game went to the background mid-press) releases without a
+// click, ends a drag where it was, and forgets its finger: the old finger's late lift
+// does nothing and the next finger is the primary one.
+TEST(EventSystemPointer, ACancelReleasesWithoutAClickAndForgetsTheFinger) {
+  for (const bool dragged : {false, true}) {
+    SCOPED_TRACE(dragged ? "mid-drag" : "mid-press");
+    Rig rig;
+    GameObject* scroll = rig.Area("scroll", {0, 0}, {400, 200});
+    rig.With<DragProbe>(scroll, "scroll");
+    GameObject* button = rig.Area("button", {40, 40}, {60, 60}, scroll);
+    rig.With<TapProbe>(button, "button");
+    auto* frames = rig.scene.CreateObject("watcher")->AddComponent<FrameProbe>();
+
+    rig.device.PushFingerDown(7, {50, 50});
+    if (dragged) rig.device.PushFingerMove(7, {90, 50});
+    rig.game.Frames(1);
+    rig.device.PushCancel();
+    rig.game.Frames(1);
+    EXPECT_FALSE(rig.pointer.IsDown());
+    EXPECT_FALSE(rig.pointer.IsPresent());
+    EXPECT_EQ(frames->frames.back(), "-U-");
+    const Journal pressed =
+        dragged ? Journal{"button:down", "scroll:begin", "scroll:drag", "button:up", "scroll:end"}
+                : Journal{"button:down", "button:up"};
+    const auto bare = [&] {  // without the drag probe's deltas
+      Journal names;
+      for (const std::string& line : rig.journal)
+        names.push_back(line.substr(0, line.find('(')));
+      return names;
+    };
+    EXPECT_EQ(bare(), pressed);
+
+    rig.device.PushFingerUp(7, {50, 50});  // the old finger's lift, after the return
+    rig.game.Frames(1);
+    EXPECT_EQ(bare(), pressed);
+    rig.device.PushFingerDown(9, {50, 50});
+    rig.device.PushFingerUp(9, {50, 50});
+    rig.game.Frames(1);
+    ASSERT_GE(rig.journal.size(), 3u);
+    EXPECT_EQ(rig.journal.back(), "button:click");
+  }
+}
+
 TEST(EventSystemPointer, AScriptedDragGlidesInGameTime) {
   Rig rig;
   auto* frames = rig.scene.CreateObject("watcher")->AddComponent<FrameProbe>();

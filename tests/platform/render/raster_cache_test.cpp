@@ -189,4 +189,42 @@ TEST_F(RasterCacheTest, TheFolderStaysUnderItsLimit) {
     SDL_FreeSurface(s);
 }
 
+// The room on the disk is the player's store's before it is the cache's: a raster is kept
+// only with the margin left free beside it, a disk below the margin gets back what the
+// cache holds, and a store that finds the disk full can drop every raster file at once.
+TEST_F(RasterCacheTest, TheCacheLeavesTheStoreItsMarginOfFreeSpace) {
+  SDL_Surface* a = Raster(32, 32, 1);
+  SDL_Surface* b = Raster(32, 32, 2);
+  const std::uint64_t need = 24 + 32 * 32 * 4;
+  std::uint64_t free = RasterCache::kFreeMargin + need;
+  RasterCache cache(folder_, RasterCache::kDefaultByteLimit, [&](const std::string& folder) {
+    EXPECT_EQ(folder, folder_);
+    return free;
+  });
+  cache.Store("a", 32, *a);
+  EXPECT_EQ(Files().size(), 1u) << "exactly the margin and the raster fit";
+  free = RasterCache::kFreeMargin + need - 1;
+  cache.Store("b", 32, *b);
+  EXPECT_EQ(Files().size(), 1u) << "a raster that would eat into the margin was kept";
+  free = RasterCache::kFreeMargin - 1;
+  cache.Store("b", 32, *b);
+  EXPECT_TRUE(Files().empty()) << "below the margin the cache gives its files back";
+  EXPECT_EQ(cache.Load("a", 32), nullptr);
+
+  free = 1ull << 40;
+  cache.Store("a", 32, *a);
+  cache.Store("b", 32, *b);
+  std::ofstream(folder_ + "/kept-by-someone-else.txt") << "x";
+  RasterCache::DropFiles(folder_);
+  ASSERT_EQ(Files().size(), 1u);
+  EXPECT_EQ(Files()[0].filename(), "kept-by-someone-else.txt");
+  EXPECT_EQ(cache.Load("a", 32), nullptr);
+  cache.Store("a", 32, *a);  // a cache whose files went keeps working
+  SDL_Surface* read = cache.Load("a", 32);
+  ASSERT_NE(read, nullptr);
+  SDL_FreeSurface(read);
+  for (SDL_Surface* s : {a, b})
+    SDL_FreeSurface(s);
+}
+
 }  // namespace

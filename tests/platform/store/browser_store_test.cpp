@@ -14,20 +14,24 @@
 namespace engine {
 namespace {
 
-// The page's storage as a map the test can look into, make refuse writes, or spoil.
+// The page's storage as a map the test can look into, make refuse writes or reads, or
+// spoil.
 struct Items {
   std::map<std::string, std::string, std::less<>> items;
   bool refuse = false;
+  bool unreadable = false;
   int writes = 0;
 };
 
 class FakeStorage final : public PageStorage {
  public:
   explicit FakeStorage(Items& items) : items_(items) {}
-  std::optional<std::string> Read(std::string_view name) const override {
+  ReadResult Read(std::string_view name, std::string& text) const override {
+    if (items_.unreadable) return ReadResult::Failed;
     const auto it = items_.items.find(name);
-    if (it == items_.items.end()) return std::nullopt;
-    return it->second;
+    if (it == items_.items.end()) return ReadResult::Missing;
+    text = it->second;
+    return ReadResult::Found;
   }
   bool Write(std::string_view name, std::string_view text) override {
     ++items_.writes;
@@ -152,11 +156,13 @@ TEST_F(BrowserStoreTest, ARefusedFlushKeepsItsChangesAndSaysSoOnce) {
   EXPECT_FALSE(store->Flush());
   store->SetInt("tutorial", 1);
   EXPECT_FALSE(store->Flush());
+  EXPECT_TRUE(store->SaveFailing());
   EXPECT_EQ(log.Count("could not flush"), 1);
   EXPECT_EQ(Open()->GetInt("Coins"), 200);  // the storage still holds the last whole flush
 
   items_.refuse = false;
   EXPECT_TRUE(store->Flush());
+  EXPECT_FALSE(store->SaveFailing());
   EXPECT_EQ(log.Count("written again"), 1);
   const auto reloaded = Open();
   EXPECT_EQ(reloaded->GetInt("Coins"), 250);
@@ -192,6 +198,60 @@ TEST_F(BrowserStoreTest, AnEarlierItemKeptAsideIsNotOverwritten) {
   EXPECT_EQ(items_.items[item + ".corrupt"], "first");
   EXPECT_EQ(items_.items[item + ".corrupt.2"], "second");
   EXPECT_EQ(items_.items[item + ".corrupt.3"], "third");
+}
+
+// A storage that cannot be read, or a spoiled item that cannot be kept aside (the storage
+// is full, or every name aside is taken): the run saves nothing, so the player's item stays.
+TEST_F(BrowserStoreTest, AnItemItCannotReadOrKeepAsideIsNeverWritten) {
+  const std::string item(BrowserStore::kItemName);
+  const std::string saved = R"({"toyswap.store":1,"kv":{"Coins":["int",700]}})";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool unreadable;
+    bool refuse;
+    bool asideTaken;
+  };
+  for (const Case& c : {Case{"the read throws", saved, true, false, false},
+                        Case{"no room aside", "spoiled", false, true, false},
+                        Case{"every name aside taken", "spoiled", false, false, true}}) {
+    items_ = {};
+    items_.items[item] = c.text;
+    if (c.asideTaken) {
+      items_.items[item + ".corrupt"] = "x";
+      for (int n = 2; n <= 100; ++n)
+        items_.items[item + ".corrupt." + std::to_string(n)] = "x";
+    }
+    items_.unreadable = c.unreadable;
+    items_.refuse = c.refuse;
+    ScopedLogCapture log;
+    auto store = Open();
+    EXPECT_TRUE(store->SaveFailing()) << c.what;
+    EXPECT_FALSE(store->Flush()) << c.what << ": nothing saved, not even with nothing pending";
+    EXPECT_EQ(log.Count("runs without saving"), 1) << c.what;
+    items_.unreadable = items_.refuse = false;
+    store->SetInt("Coins", 200);
+    EXPECT_FALSE(store->Flush()) << c.what;
+    EXPECT_EQ(items_.items[item], c.text) << c.what;
+    EXPECT_EQ(items_.items[item + ".corrupt.100"], c.asideTaken ? "x" : "") << c.what;
+  }
+}
+
+TEST_F(BrowserStoreTest, AfterAHandOverNothingIsWritten) {
+  auto store = Open();
+  EXPECT_EQ(store->HandOver(), std::nullopt) << "nothing written: nothing to wait for";
+  auto other = Open();
+  other->SetInt("Coins", 100);
+  other->SetInt("tutorial", 1);
+  ASSERT_TRUE(other->Flush());
+  other->SetInt("Coins", 40);  // pending: the hand-over writes it
+  const auto handed = other->HandOver();
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(*handed, items_.items.at(std::string(BrowserStore::kItemName)));
+  EXPECT_EQ(Open()->GetInt("Coins"), 40);
+  other->SetInt("Coins", 1);
+  EXPECT_FALSE(other->Flush());
+  EXPECT_EQ(*handed, items_.items.at(std::string(BrowserStore::kItemName)));
 }
 
 TEST_F(BrowserStoreTest, EntriesOfAnotherShapeAreSkipped) {

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,10 +111,18 @@ std::FILE* CreateExclusive(const std::string& path) {
   return f;
 }
 
+std::uint64_t SystemFreeSpace(const std::string& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return 0;
+  return static_cast<std::uint64_t>(st.f_bavail) * static_cast<std::uint64_t>(st.f_frsize);
+}
+
 }  // namespace
 
-RasterCache::RasterCache(std::string folder, std::uint64_t byteLimit)
-    : folder_(std::move(folder)), byteLimit_(byteLimit) {
+RasterCache::RasterCache(std::string folder, std::uint64_t byteLimit, FreeSpace freeSpace)
+    : folder_(std::move(folder)),
+      byteLimit_(byteLimit),
+      freeSpace_(freeSpace ? std::move(freeSpace) : FreeSpace(SystemFreeSpace)) {
   std::error_code ec;
   usable_ = !folder_.empty() && MakePrivateFolder(folder_);
   if (!usable_) return;
@@ -174,6 +183,13 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
   const std::uint64_t need = sizeof(Header) + rowBytes * static_cast<std::uint64_t>(surface.h);
   if (need > byteLimit_) return;
+  const std::uint64_t free = freeSpace_(folder_);
+  if (free < kFreeMargin) {
+    // The disk is nearly full: the room is the store's, and what the cache holds goes too.
+    if (bytes_ > 0) Empty();
+    return;
+  }
+  if (free - kFreeMargin < need) return;
   if (bytes_ + need > byteLimit_) Empty();
 
   const std::string path = PathFor(svg, width);
@@ -203,11 +219,15 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
 }
 
 void RasterCache::Empty() {
+  DropFiles(folder_);
+  bytes_ = 0;
+}
+
+void RasterCache::DropFiles(const std::string& folder) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (IsRasterFile(entry.path())) std::filesystem::remove(entry.path(), ec);
   }
-  bytes_ = 0;
 }
 
 }  // namespace engine::internal

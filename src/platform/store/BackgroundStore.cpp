@@ -1,0 +1,159 @@
+#include "platform/store/BackgroundStore.h"
+
+#include <utility>
+
+namespace engine {
+namespace {
+
+void Apply(SqliteStore& file, const std::string& key,
+           const std::optional<detail::StoreValues::Value>& value) {
+  if (!value) {
+    file.DeleteKey(key);
+  } else if (const int* i = std::get_if<int>(&*value)) {
+    file.SetInt(key, *i);
+  } else if (const float* f = std::get_if<float>(&*value)) {
+    file.SetFloat(key, *f);
+  } else {
+    file.SetString(key, std::get<std::string>(*value));
+  }
+}
+
+}  // namespace
+
+BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> file)
+    : BackgroundStore(std::move(file), Timing{}) {}
+
+BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> file, Timing timing)
+    : file_(std::move(file)), path_(file_->Path()), timing_(timing) {
+  for (const std::string& key : file_->Keys()) {
+    switch (file_->TypeOf(key)) {
+      case Type::Int:
+        values_.Load(key, file_->GetInt(key));
+        break;
+      case Type::Float:
+        values_.Load(key, file_->GetFloat(key));
+        break;
+      case Type::String:
+        values_.Load(key, file_->GetString(key));
+        break;
+      case Type::None:
+        break;
+    }
+  }
+  // Changes the file store could not write at its open stay its own to retry.
+  filePending_ = file_->PendingChanges() > 0;
+  failing_ = file_->SaveFailing();
+  writer_ = std::thread([this] { Run(); });
+}
+
+BackgroundStore::~BackgroundStore() {
+  Flush();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+    stopBy_ = std::chrono::steady_clock::now() + timing_.exitWait;
+  }
+  wake_.notify_all();
+  writer_.join();
+  // The writer is gone: what it could not write is this thread's to keep.
+  for (const auto& [key, value] : open_)
+    Apply(*file_, key, value);
+  open_.clear();
+  // When even that fails, the file store's own close tries once more and says so.
+  if (file_->PendingChanges() > 0) file_->KeepPendingForNextStart();
+}
+
+bool BackgroundStore::Flush() {
+  if (!values_.Pending().empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      for (const std::string& key : values_.Pending()) {
+        const auto* value = values_.Find(key);
+        open_.insert_or_assign(key, value ? std::optional(*value) : std::nullopt);
+      }
+    }
+    values_.ClearPending();
+    wake_.notify_one();
+  }
+  return !SaveFailing();
+}
+
+bool BackgroundStore::Idle() const {
+  return open_.empty() && !writing_ && !filePending_;
+}
+
+bool BackgroundStore::WaitUntilWritten(std::chrono::milliseconds limit) {
+  Flush();
+  std::unique_lock lock(mutex_);
+  return written_.wait_for(lock, limit, [this] { return Idle(); });
+}
+
+void BackgroundStore::WhenDiskFull(std::function<void()> makeRoom) {
+  std::lock_guard lock(mutex_);
+  makeRoom_ = std::move(makeRoom);
+}
+
+int BackgroundStore::BatchesWritten() const {
+  std::lock_guard lock(mutex_);
+  return batches_;
+}
+
+void BackgroundStore::Run() {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lock(mutex_);
+  bool wroteSinceCheckpoint = false;
+  bool madeRoom = false;  // in this spell of failures
+  for (;;) {
+    if (open_.empty() && !filePending_) {
+      written_.notify_all();
+      if (stop_) break;
+      if (wroteSinceCheckpoint) {
+        // Idle for a while after a write: the log goes into the file.
+        if (!wake_.wait_for(lock, timing_.checkpointAfter,
+                            [this] { return stop_ || !open_.empty(); })) {
+          lock.unlock();
+          file_->Checkpoint();
+          lock.lock();
+          wroteSinceCheckpoint = false;
+        }
+      } else {
+        wake_.wait(lock, [this] { return stop_ || !open_.empty(); });
+      }
+      continue;
+    }
+    Batch batch = std::move(open_);
+    open_.clear();
+    writing_ = true;
+    lock.unlock();
+    for (const auto& [key, value] : batch)
+      Apply(*file_, key, value);
+    const bool ok = file_->Flush();
+    lock.lock();
+    writing_ = false;
+    filePending_ = !ok;
+    failing_.store(!ok, std::memory_order_relaxed);
+    if (ok) {
+      ++batches_;
+      wroteSinceCheckpoint = true;
+      madeRoom = false;
+      continue;
+    }
+    if (file_->DiskFull() && makeRoom_ && !madeRoom) {
+      madeRoom = true;
+      const std::function<void()> makeRoom = makeRoom_;
+      lock.unlock();
+      makeRoom();
+      lock.lock();
+      continue;  // and straight back to the write
+    }
+    // Kept in the file store; tried again after a pause, or with the next batch.
+    if (stop_ && Clock::now() >= stopBy_) break;
+    const auto retryAt = Clock::now() + timing_.retryEvery;
+    const auto until = stop_ ? std::min(retryAt, stopBy_) : retryAt;
+    wake_.wait_until(lock, until, [this] { return !open_.empty(); });
+    if (stop_ && Clock::now() >= stopBy_ && open_.empty()) break;
+  }
+  written_.notify_all();
+}
+
+}  // namespace engine
