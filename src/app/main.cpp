@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "app/ContentDir.h"
+#include "app/GameBoot.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowApp.h"
 #include "game/Version.h"
 #include "platform/audio/AudioBackend.h"
@@ -24,8 +26,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/OpenAddress.h"
-#include "scene/GameBoot.h"
-#include "scene/ScriptRunner.h"
 
 namespace {
 

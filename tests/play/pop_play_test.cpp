@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "../game/pop/PopGameHelpers.h"
+#include "app/StateDump.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
 #include "game/pop/PopContainer.h"
 #include "platform/scene/GameObject.h"
-#include "scene/StateDump.h"
 #include "support/game/GameFixture.h"
 
 namespace toyswap {

@@ -34,6 +34,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameBoot.h"
+#include "app/StateDump.h"
 #include "game/Version.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -50,8 +52,6 @@
 #include "platform/system/Settings.h"
 #include "platform/ui/ScreenHitCenter.h"
 #include "platform/ui/Text.h"
-#include "scene/GameBoot.h"
-#include "scene/StateDump.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ struct WebGame {
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
   std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
-  engine::BrowserStore* store = nullptr;  // owned by the scene's boot
+  engine::BrowserStore* store = nullptr;    // owned by the scene's boot
   double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call

@@ -1,4 +1,4 @@
-#include "scene/GameBoot.h"
+#include "app/GameBoot.h"
 
 #include "game/GameSettings.h"
 #include "game/economy/Catalogue.h"
