@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/GameBoot.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/PointerScript.h"
@@ -24,7 +25,6 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
 #include "platform/ui/ScreenHitCenter.h"
-#include "scene/GameBoot.h"
 
 namespace bench {
 

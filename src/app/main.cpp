@@ -19,17 +19,18 @@
 #include <vector>
 
 #include "app/ContentDir.h"
+#include "app/GameBoot.h"
+#include "app/ScriptRunner.h"
 #include "app/WindowApp.h"
 #include "game/Version.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/OpenAddress.h"
-#include "scene/GameBoot.h"
-#include "scene/ScriptRunner.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ Options Parse(int argc, char** argv) {
       std::printf("%s%s", kUsage, kHelp);
       std::exit(0);
     } else if (a == "--version") {
-      std::printf("toyswap %s\n", toyswap::GameVersion());
+      std::printf("%s %s\n", toyswap::kGameName, toyswap::GameVersion());
       std::exit(0);
     } else if (a == "--headless") {
       o.headless = true;
@@ -226,6 +227,7 @@ int RunGameWindow(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::Log::SetProgramName(toyswap::kGameName);
   const Options o = Parse(argc, argv);
   return o.headless ? RunHeadless(o) : RunGameWindow(o);
 }

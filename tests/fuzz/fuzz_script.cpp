@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "scene/ScriptCommands.h"
+#include "app/ScriptCommands.h"
 
 namespace fuzz_script {
 namespace {

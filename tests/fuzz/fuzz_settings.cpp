@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
+#include "game/GameSettings.h"
 #include "platform/core/Log.h"
 #include "platform/system/Settings.h"
 
@@ -19,7 +20,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
   }();
   (void)muted;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  engine::Settings settings;
+  engine::Settings settings(toyswap::GameSettingKeys());
   if (auto err = settings.LoadText(input, "settings.json")) {
     FUZZ_REQUIRE(err->file == "settings.json");
     FUZZ_REQUIRE(err->Message().rfind("settings.json", 0) == 0);
@@ -29,7 +30,7 @@ int Run(const std::uint8_t* data, std::size_t size) {
   const std::size_t nl = input.rfind('\n');
   const std::string_view assignment = nl == std::string_view::npos ? input : input.substr(nl + 1);
   if (auto err = settings.ApplyOverride(assignment)) FUZZ_REQUIRE(err->file == "--set");
-  for (const std::string& key : engine::Settings::KnownKeys()) {
+  for (const std::string& key : settings.KnownKeys()) {
     (void)settings.GetString(key);
     (void)settings.GetInt(key);
     (void)settings.GetBool(key);

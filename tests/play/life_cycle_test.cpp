@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StateDump.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,7 +24,6 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/tween/TweenEngine.h"
 #include "platform/ui/ScreenHitCenter.h"
-#include "scene/StateDump.h"
 #include "support/game/GameFixture.h"
 
 namespace toyswap {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../game/pop/PopGameHelpers.h"
+#include "app/StateDump.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
@@ -16,7 +17,6 @@
 #include "platform/input/PointerScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "scene/StateDump.h"
 #include "support/game/GameFixture.h"
 
 namespace toyswap {

@@ -17,14 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "app/GameBoot.h"
+#include "app/ScriptCommands.h"
+#include "app/ScriptRunner.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/system/OpenAddress.h"
-#include "scene/GameBoot.h"
-#include "scene/ScriptCommands.h"
-#include "scene/ScriptRunner.h"
 #include "support/ScratchDir.h"
 
 namespace reliability {

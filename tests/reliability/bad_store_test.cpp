@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "Rig.h"
+#include "app/StateDump.h"
 #include "game/economy/PriceManager.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
-#include "scene/StateDump.h"
 
 namespace reliability {
 namespace {

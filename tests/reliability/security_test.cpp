@@ -9,13 +9,13 @@
 
 #include "Program.h"
 #include "Rig.h"
+#include "app/StateDump.h"
 #include "game/economy/PriceManager.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
 #include "platform/core/Log.h"
 #include "platform/system/OpenAddress.h"
 #include "platform/system/Settings.h"
-#include "scene/StateDump.h"
 
 namespace reliability {
 namespace {

@@ -16,6 +16,7 @@
 
 #include "Bot.h"
 #include "Rig.h"
+#include "app/StateDump.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/panels/WinPanel.h"
@@ -24,7 +25,6 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenEngine.h"
-#include "scene/StateDump.h"
 
 namespace reliability {
 namespace {

@@ -35,8 +35,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/GameBoot.h"
+#include "app/StateDump.h"
+#include "game/Version.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
+#include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
@@ -51,8 +55,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/ScreenHitCenter.h"
 #include "platform/ui/Text.h"
-#include "scene/GameBoot.h"
-#include "scene/StateDump.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ struct WebGame {
   engine::WindowRenderer* window = nullptr;  // owned by the scene's render system
   std::unique_ptr<engine::SdlInputFeed> feed;
   std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
-  engine::BrowserStore* store = nullptr;  // owned by the scene's boot
+  engine::BrowserStore* store = nullptr;    // owned by the scene's boot
   double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
@@ -336,6 +338,7 @@ EMSCRIPTEN_KEEPALIVE void toyswap_type(const char* text, int erase, int enter) {
 }  // extern "C"
 
 int main() {
+  engine::Log::SetProgramName(toyswap::kGameName);
   // Keys go to the game only while the canvas has the focus, so the page keeps its own.
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, kCanvas);
   double cssWidth = 390.0, cssHeight = 844.0;

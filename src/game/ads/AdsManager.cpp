@@ -14,10 +14,6 @@ void AdsManager::OnStart() {
   if (instance.Get() == this) SetupAdmob();
 }
 
-void AdsManager::InitializeAdNetworks() {
-  SetupAdmob();
-}
-
 void AdsManager::SetupAdmob() {
   // The completion comes through the main-thread queue, maybe after this manager is gone.
   const engine::Ref<AdsManager> self(this);

@@ -47,8 +47,6 @@ class AdsManager : public engine::Component {
 
   ReadyAdType AnyRewardedReady() const;
   bool HasAdmobRewardedAds() const;
-  // Starts the SDK again, as at start-up.
-  void InitializeAdNetworks();
 
  protected:
   void OnCreated() override;

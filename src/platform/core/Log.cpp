@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,6 +13,7 @@ struct LogState {
   std::vector<std::pair<Log::SinkId, Log::Sink>> sinks;
   Log::SinkId nextId = 1;
   bool stderrEnabled = true;
+  std::string program;  // the name each stderr line starts with; none until the app sets it
 };
 
 LogState& State() {
@@ -39,11 +41,17 @@ void Write(LogLevel level, std::string_view line) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (s.stderrEnabled) {
-    std::fprintf(stderr, "toyswap: %s%.*s\n", Prefix(level), static_cast<int>(line.size()),
-                 line.data());
+    std::fprintf(stderr, "%s%s%s%.*s\n", s.program.c_str(), s.program.empty() ? "" : ": ",
+                 Prefix(level), static_cast<int>(line.size()), line.data());
   }
   for (auto& [id, sink] : s.sinks)
     sink(level, line);
+}
+
+void SetProgramName(std::string_view name) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.program = name;
 }
 
 SinkId AttachSink(Sink sink) {

@@ -28,6 +28,10 @@ inline void Error(std::string_view line) {
   Write(LogLevel::Error, line);
 }
 
+// The program's name, which starts every stderr line ("name: warning: ..."); the app sets
+// it first thing.
+void SetProgramName(std::string_view name);
+
 SinkId AttachSink(Sink sink);
 void DetachSink(SinkId id);
 // Silences stderr (sinks still receive every line); the headless tests use it to keep

@@ -5,13 +5,18 @@
 #include "platform/input/EventSystem.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 
 namespace engine {
 
 namespace {
-constexpr float kPixelsPerUnit = 192.0f;  // 1920 reference pixels over 10 world units
-constexpr Vec2 kScreenCentre{540.0f, 960.0f};
+// The main camera's mapping at the reference screen, with the camera at the origin.
+constexpr float kPixelsPerUnit =
+    ScreenMapping::kReferenceHeight * 0.5f / Camera::kReferenceHalfHeight;
+constexpr Vec2 kScreenCentre{ScreenMapping::kReferenceWidth * 0.5f,
+                             ScreenMapping::kReferenceHeight * 0.5f};
 }  // namespace
 
 Vec2 WorldHitProvider::ReferenceScreenToWorld(Vec2 screenPx) {

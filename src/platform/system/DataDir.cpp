@@ -25,7 +25,8 @@ std::string DataDirError::Message() const {
   return "data folder " + path.string() + ": " + reason;
 }
 
-std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir,
+std::filesystem::path ResolveDataDir(std::string_view appName,
+                                     const std::optional<std::string>& overrideDir,
                                      const EnvironmentLookup& lookup) {
   namespace fs = std::filesystem;
   const auto read = [&](const char* name) -> std::string {
@@ -42,10 +43,10 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
     return absolute(*overrideDir);
   }
   const fs::path xdg = read("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.is_absolute()) return (xdg / "toyswap").lexically_normal();
+  if (!xdg.empty() && xdg.is_absolute()) return (xdg / std::string(appName)).lexically_normal();
   const fs::path home = read("HOME");
   if (!home.empty() && home.is_absolute()) {
-    return (home / ".local" / "share" / "toyswap").lexically_normal();
+    return (home / ".local" / "share" / std::string(appName)).lexically_normal();
   }
   return {};
 }
@@ -129,9 +130,10 @@ bool GiveBackRoomForSaves(const std::filesystem::path& folder) {
   return std::filesystem::remove(RoomFile(folder), ec);
 }
 
-std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder,
+std::unique_ptr<FolderLock> FolderLock::Take(std::string_view appName,
+                                             const std::filesystem::path& folder,
                                              std::string* error) {
-  const std::filesystem::path file = folder / "toyswap.lock";
+  const std::filesystem::path file = folder / (std::string(appName) + ".lock");
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     *error = "cannot use the data folder " + folder.string() + ": cannot make " + file.string() +
@@ -145,8 +147,9 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder
     const int err = errno;
     ::close(fd);
     *error = err == EWOULDBLOCK
-                 ? "the data folder " + folder.string() +
-                       " is in use by another copy of toyswap; close that one first (or give "
+                 ? "the data folder " + folder.string() + " is in use by another copy of " +
+                       std::string(appName) +
+                       "; close that one first (or give "
                        "this one another --data-dir)"
                  : "cannot lock the data folder " + folder.string() + ": " + std::strerror(err);
     return nullptr;

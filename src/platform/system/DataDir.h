@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -19,14 +20,15 @@ struct DataDirError {
 };
 
 // Where the game keeps its lasting files (the store, the analytics log, the crash log):
-// the --data-dir folder when the program was given one, else $XDG_DATA_HOME/toyswap, else
-// ~/.local/share/toyswap. A relative $XDG_DATA_HOME is ignored, as the XDG rules ask. The
+// the --data-dir folder when the program was given one, else $XDG_DATA_HOME/<appName>, else
+// ~/.local/share/<appName>. A relative $XDG_DATA_HOME is ignored, as the XDG rules ask. The
 // answer is absolute (a relative --data-dir is taken from the current folder), so it stays
 // right if the folder changes later. Empty when there is nothing to go on (no override,
 // no usable XDG_DATA_HOME and no HOME). Paths come only from the command line and the
 // environment, never from stored data.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
-std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideDir,
+std::filesystem::path ResolveDataDir(std::string_view appName,
+                                     const std::optional<std::string>& overrideDir,
                                      const EnvironmentLookup& lookup = {});
 
 // Makes the folder (and its missing parents) with mode 0700 and checks that a file can be
@@ -35,7 +37,7 @@ std::filesystem::path ResolveDataDir(const std::optional<std::string>& overrideD
 std::optional<DataDirError> EnsureWritableDir(const std::filesystem::path& path);
 
 // One copy of the game at a time on a data folder: an advisory lock (flock) on the file
-// "toyswap.lock" in it, held while this lives. The system lets go of it when the process
+// "<appName>.lock" in it, held while this lives. The system lets go of it when the process
 // ends, however it ends.
 // Room on the disk kept for the player's saves: the file "saves.reserve" (kRoomBytes of
 // zeros) in the data folder, made when it is missing and the disk has the room, and given
@@ -50,7 +52,8 @@ class FolderLock {
  public:
   // Nothing when another process holds the lock (or the file cannot be made); `error`
   // then holds one line that names the folder.
-  static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::string* error);
+  static std::unique_ptr<FolderLock> Take(std::string_view appName,
+                                          const std::filesystem::path& folder, std::string* error);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -14,45 +14,10 @@
 namespace engine {
 namespace {
 
-enum class Kind { Text, Number, Whole, Switch, Choice };
-
-struct KnownKey {
-  std::string_view key;
-  Kind kind;
-  double min = -std::numeric_limits<double>::infinity();
-  double max = std::numeric_limits<double>::infinity();
-  std::string_view choices = {};  // for Choice: the words, separated by '|'
-};
-
-constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-
-// The keys this build reads, with the kind of value each must hold. The values themselves
-// live in content/settings.json and in overrides, never here.
-constexpr KnownKey kKnownKeys[] = {
-    {"profile.key", Kind::Text},
-    {"ads.unitId", Kind::Text},
-    {"terms.address", Kind::Text},
-    {"store.ratingLink", Kind::Text},
-    {"ads.initDelay", Kind::Number, 0.0, kNoLimit},
-    {"ads.loadDelay", Kind::Number, 0.0, kNoLimit},
-    {"ads.fill", Kind::Choice, 0, 0, "always|never|rate"},
-    {"ads.fillRate", Kind::Number, 0.0, 1.0},
-    {"ads.length", Kind::Number, 0.0, kNoLimit},
-    {"ads.rewardThread", Kind::Choice, 0, 0, "worker|main"},
-    {"ads.rewardType", Kind::Text},
-    {"ads.rewardAmount", Kind::Whole, 0.0, kNoLimit},
-    {"analytics.dependencyStatus", Kind::Choice, 0, 0, "available|missing|outdated|disabled|error"},
-};
+using Kind = SettingKind;
 
 // Settings files are a few hundred bytes; anything far larger is not one.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
-
-const KnownKey* FindKnown(std::string_view key) {
-  for (const KnownKey& k : kKnownKeys) {
-    if (k.key == key) return &k;
-  }
-  return nullptr;
-}
 
 bool IsChoice(std::string_view choices, std::string_view word) {
   while (!choices.empty()) {
@@ -89,7 +54,7 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-std::string RangeText(const KnownKey& k) {
+std::string RangeText(const SettingKey& k) {
   std::ostringstream out;
   if (std::isfinite(k.max)) {
     out << " from " << k.min << " to " << k.max;
@@ -100,7 +65,7 @@ std::string RangeText(const KnownKey& k) {
 }
 
 // Why a known key's text does not fit it, or nothing when it does.
-std::optional<std::string> Misfit(const KnownKey& k, std::string_view text) {
+std::optional<std::string> Misfit(const SettingKey& k, std::string_view text) {
   switch (k.kind) {
     case Kind::Text:
       return std::nullopt;
@@ -163,6 +128,13 @@ const char* KindName(Kind kind) {
 
 }  // namespace
 
+const SettingKey* Settings::FindKnown(std::string_view key) const {
+  for (const SettingKey& k : known_) {
+    if (k.key == key) return &k;
+  }
+  return nullptr;
+}
+
 std::string SettingsError::Message() const {
   std::string out = file.empty() ? std::string("settings") : file;
   if (!key.empty()) out += ": setting \"" + key + "\"";
@@ -196,7 +168,7 @@ std::optional<SettingsError> Settings::LoadText(std::string_view text, const std
 
   std::map<std::string, Value, std::less<>> layer;
   for (const auto& [key, v] : doc.items()) {
-    const KnownKey* known = FindKnown(key);
+    const SettingKey* known = FindKnown(key);
     if (known && !JsonFits(known->kind, v)) {
       return SettingsError{path, key, std::string("must be ") + KindName(known->kind)};
     }
@@ -223,7 +195,7 @@ void Settings::ApplyEnvironment(const EnvironmentLookup& lookup) {
   const EnvironmentLookup read =
       lookup ? lookup : EnvironmentLookup([](const char* name) { return std::getenv(name); });
   std::set<std::string, std::less<>> keys;
-  for (const KnownKey& k : kKnownKeys)
+  for (const SettingKey& k : known_)
     keys.emplace(k.key);
   for (const auto& entry : fileLayer_)
     keys.insert(entry.first);
@@ -289,7 +261,7 @@ bool Settings::Has(std::string_view key) const {
 std::string Settings::GetString(std::string_view key, std::string_view fallback) const {
   const Value* v = Lookup(key);
   if (!v) return std::string(fallback);
-  if (const KnownKey* known = FindKnown(key); known && known->kind == Kind::Choice) {
+  if (const SettingKey* known = FindKnown(key); known && known->kind == Kind::Choice) {
     if (auto why = Misfit(*known, v->text)) {
       WarnOnce(key, *v, *why);
       return std::string(fallback);
@@ -298,40 +270,37 @@ std::string Settings::GetString(std::string_view key, std::string_view fallback)
   return v->text;
 }
 
-int Settings::GetInt(std::string_view key, int fallback) const {
+template <typename T>
+T Settings::GetNumber(std::string_view key, T fallback, SettingKind kind) const {
   const Value* v = Lookup(key);
   if (!v) return fallback;
-  const KnownKey* known = FindKnown(key);
-  if (known && known->kind == Kind::Whole) {
+  const SettingKey* known = FindKnown(key);
+  if (known && known->kind == kind) {
     if (auto why = Misfit(*known, v->text)) {
       WarnOnce(key, *v, *why);
       return fallback;
     }
   }
-  const auto n = ParseWhole(v->text);
-  if (!n || *n > std::numeric_limits<int>::max() || *n < std::numeric_limits<int>::min()) {
+  if (kind == Kind::Whole) {
+    const auto n = ParseWhole(v->text);
+    if (n && *n <= std::numeric_limits<int>::max() && *n >= std::numeric_limits<int>::min()) {
+      return static_cast<T>(*n);
+    }
     WarnOnce(key, *v, "is not a whole number");
     return fallback;
   }
-  return static_cast<int>(*n);
+  const auto n = ParseNumber(v->text);
+  if (n && std::abs(*n) <= std::numeric_limits<float>::max()) return static_cast<T>(*n);
+  WarnOnce(key, *v, "is not a number");
+  return fallback;
+}
+
+int Settings::GetInt(std::string_view key, int fallback) const {
+  return GetNumber<int>(key, fallback, Kind::Whole);
 }
 
 float Settings::GetFloat(std::string_view key, float fallback) const {
-  const Value* v = Lookup(key);
-  if (!v) return fallback;
-  const KnownKey* known = FindKnown(key);
-  if (known && known->kind == Kind::Number) {
-    if (auto why = Misfit(*known, v->text)) {
-      WarnOnce(key, *v, *why);
-      return fallback;
-    }
-  }
-  const auto n = ParseNumber(v->text);
-  if (!n || std::abs(*n) > std::numeric_limits<float>::max()) {
-    WarnOnce(key, *v, "is not a number");
-    return fallback;
-  }
-  return static_cast<float>(*n);
+  return GetNumber<float>(key, fallback, Kind::Number);
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) const {
@@ -355,9 +324,9 @@ std::string Settings::EnvironmentName(std::string_view key) {
   return name;
 }
 
-std::vector<std::string> Settings::KnownKeys() {
+std::vector<std::string> Settings::KnownKeys() const {
   std::vector<std::string> keys;
-  for (const KnownKey& k : kKnownKeys)
+  for (const SettingKey& k : known_)
     keys.emplace_back(k.key);
   return keys;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +21,20 @@ struct SettingsError {
   std::string Message() const;
 };
 
-// The build's settings (the profile key, the ad unit id, the terms address, the store
-// rating link) and the tunables of the device stand-ins. They come in three layers, each
+// What a known setting must hold: text, a number (within min and max), a whole number, true
+// or false, or one of a few words (`choices`, separated by '|').
+enum class SettingKind { Text, Number, Whole, Switch, Choice };
+struct SettingKey {
+  std::string_view key;
+  SettingKind kind;
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  std::string_view choices = {};
+};
+
+// The program's settings. Which keys it knows, and what each must hold, is the program's
+// list, given at construction (the game's is in game/GameSettings.h); the values
+// themselves live in the settings file and in overrides. They come in three layers, each
 // over the one before: the settings file (content/settings.json, one flat object with
 // dotted keys), the environment (TOYSWAP_ + the key upper-cased with dots as underscores:
 // TOYSWAP_PROFILE_KEY), and --set key=value on the command line.
@@ -39,7 +53,8 @@ class Settings {
   // Looks a name up in the environment; the default is the process environment.
   using EnvironmentLookup = std::function<const char*(const char* name)>;
 
-  Settings() = default;
+  // `known` must outlive the settings (the lists are constant tables).
+  explicit Settings(std::span<const SettingKey> known = {}) : known_(known) {}
 
   // Reads the settings file, replacing the file layer. On an error the settings are left
   // as they were.
@@ -63,8 +78,8 @@ class Settings {
 
   // The environment variable that overrides a key.
   static std::string EnvironmentName(std::string_view key);
-  // The keys this build knows.
-  static std::vector<std::string> KnownKeys();
+  // The keys these settings know.
+  std::vector<std::string> KnownKeys() const;
 
  private:
   enum class Origin { File, Environment, CommandLine };
@@ -73,8 +88,13 @@ class Settings {
     Origin origin = Origin::File;
   };
   const Value* Lookup(std::string_view key) const;
+  const SettingKey* FindKnown(std::string_view key) const;
+  // GetInt and GetFloat: the value as a number of the known kind, or the fallback.
+  template <typename T>
+  T GetNumber(std::string_view key, T fallback, SettingKind kind) const;
   void WarnOnce(std::string_view key, const Value& value, std::string_view why) const;
 
+  std::span<const SettingKey> known_;
   std::string file_;
   std::map<std::string, Value, std::less<>> fileLayer_;
   std::map<std::string, Value, std::less<>> environmentLayer_;

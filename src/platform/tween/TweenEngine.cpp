@@ -69,7 +69,7 @@ void ResetRecord(detail::TweenRecord& r) {
 
 }  // namespace
 
-TweenEngine::TweenEngine(Scene& scene) : scene_(&scene), id_(nextEngineId++) {
+TweenEngine::TweenEngine(Scene& /*scene*/) : id_(nextEngineId++) {
   Engines().push_back({id_, this});
 }
 
@@ -157,6 +157,26 @@ bool TweenEngine::RootAlive(std::uint32_t root) const {
   return (At(root).flags & kAlive) != 0;
 }
 
+TweenEngine::Ready TweenEngine::Prepare(std::uint32_t index, std::uint32_t root,
+                                        SceneEntity*& entity) {
+  Record& r = At(index);
+  entity = nullptr;
+  if (r.target && !(entity = Resolve(r.target))) {
+    Die(index);
+    return Ready::Dropped;
+  }
+  if (r.flags & kStarted) return Ready::Go;
+  detail::CaptureStart(r, entity);
+  // The getter is game code: it may have ended the tween, its root or its target.
+  if (!RootAlive(root)) return Ready::RootGone;
+  if (!(r.flags & kAlive)) return Ready::Dropped;
+  if (r.target && !(entity = Resolve(r.target))) {
+    Die(index);
+    return Ready::Dropped;
+  }
+  return Ready::Go;
+}
+
 void TweenEngine::Step(Scene& /*scene*/, float dt) {
   Update(dt);
 }
@@ -211,23 +231,9 @@ void TweenEngine::UpdateRoot(std::uint32_t index, double dt) {
 }
 
 void TweenEngine::UpdateLeafRoot(std::uint32_t index, double dt) {
-  Record& r = At(index);
   SceneEntity* entity = nullptr;
-  if (r.target) {
-    entity = detail::ResolveHandle(r.target);
-    if (!entity) {
-      Die(index);
-      return;
-    }
-  }
-  if (!(r.flags & kStarted)) {
-    detail::CaptureStart(r, entity);
-    if (!(r.flags & kAlive)) return;  // the getter killed it
-    if (r.target && !(entity = Resolve(r.target))) {
-      Die(index);
-      return;
-    }
-  }
+  if (Prepare(index, index, entity) != Ready::Go) return;
+  Record& r = At(index);
   r.time += dt;
   if (r.loops > 0 && r.time >= static_cast<double>(r.duration) * r.loops) {
     detail::WriteValue(r, entity, detail::FinalValue(r));
@@ -418,12 +424,11 @@ bool TweenEngine::RunItems(std::uint32_t seq, std::uint32_t root, double from, d
 bool TweenEngine::DriveChild(std::uint32_t child, std::uint32_t root, double time, bool forward) {
   Record& c = At(child);
   if (!(c.flags & kAlive)) return true;  // dropped out: its target is gone
-  SceneEntity* entity = nullptr;
-  if (c.target && !(entity = detail::ResolveHandle(c.target))) {
-    Die(child);
-    return true;
-  }
   if (c.shape == TweenShape::Sequence) {
+    if (c.target && !Resolve(c.target)) {
+      Die(child);
+      return true;
+    }
     if (!(c.flags & kStarted)) LockSequence(c);
     const bool wasDone = (c.flags & kDone) != 0;
     const double now = static_cast<double>(c.cycle) * c.span + c.time;
@@ -431,14 +436,14 @@ bool TweenEngine::DriveChild(std::uint32_t child, std::uint32_t root, double tim
     if (!wasDone && (c.flags & kDone)) return RunCompletion(child, root);
     return true;
   }
-  if (!(c.flags & kStarted)) {
-    detail::CaptureStart(c, entity);
-    if (!RootAlive(root)) return false;
-    if (!(c.flags & kAlive)) return true;
-    if (c.target && !(entity = Resolve(c.target))) {
-      Die(child);
+  SceneEntity* entity = nullptr;
+  switch (Prepare(child, root, entity)) {
+    case Ready::Go:
+      break;
+    case Ready::Dropped:
       return true;
-    }
+    case Ready::RootGone:
+      return false;
   }
   const double span = static_cast<double>(c.duration) * c.loops;
   if (forward && time >= span) {
@@ -497,12 +502,10 @@ bool TweenEngine::FastForward(std::uint32_t seq, std::uint32_t root) {
       c.flags |= kDone;
       continue;
     }
-    SceneEntity* entity = Resolve(c.target);
-    if (c.target && !entity) {
-      Die(index);
-      continue;
-    }
-    if (!(c.flags & kStarted)) detail::CaptureStart(c, entity);
+    SceneEntity* entity = nullptr;
+    const Ready ready = Prepare(index, root, entity);
+    if (ready == Ready::RootGone) return false;
+    if (ready == Ready::Dropped) continue;
     detail::WriteValue(c, entity, detail::FinalValue(c));
     c.flags |= kDone;
     if (!RootAlive(root)) return false;
@@ -522,19 +525,8 @@ void TweenEngine::CompleteNow(std::uint32_t index) {
     if (!(r.flags & kStarted)) LockSequence(r);
     if (!CompleteChildren(index, index)) return;
   } else {
-    SceneEntity* entity = Resolve(r.target);
-    if (r.target && !entity) {
-      Die(index);
-      return;
-    }
-    if (!(r.flags & kStarted)) {
-      detail::CaptureStart(r, entity);
-      if (!(r.flags & kAlive)) return;
-      if (r.target && !(entity = Resolve(r.target))) {
-        Die(index);
-        return;
-      }
-    }
+    SceneEntity* entity = nullptr;
+    if (Prepare(index, index, entity) != Ready::Go) return;
     detail::WriteValue(r, entity, detail::FinalValue(r));
     if (!(r.flags & kAlive)) return;
   }
@@ -561,20 +553,10 @@ bool TweenEngine::CompleteChildren(std::uint32_t seq, std::uint32_t root) {
       c.cycle = c.loops > 0 ? c.loops - 1 : 0;
       c.time = c.span;
     } else {
-      SceneEntity* entity = Resolve(c.target);
-      if (c.target && !entity) {
-        Die(index);
-        return true;
-      }
-      if (!(c.flags & kStarted)) {
-        detail::CaptureStart(c, entity);
-        if (!RootAlive(root)) return false;
-        if (!(c.flags & kAlive)) return true;
-        if (c.target && !(entity = Resolve(c.target))) {
-          Die(index);
-          return true;
-        }
-      }
+      SceneEntity* entity = nullptr;
+      const Ready ready = Prepare(index, root, entity);
+      if (ready == Ready::RootGone) return false;
+      if (ready == Ready::Dropped) return true;
       detail::WriteValue(c, entity,
                          forward ? detail::FinalValue(c) : detail::ValueAt(c, 0.0, true));
       if (!RootAlive(root)) return false;
@@ -666,15 +648,6 @@ Tween TweenEngine::TweenVec2Axis(Ref<SceneEntity> target, Vec2Getter get, Vec2Se
   return Handle(index);
 }
 
-Tween TweenEngine::TweenVec3(Ref<SceneEntity> target, Vec3Getter get, Vec3Setter set, Vec3 to,
-                             float duration) {
-  if (!Usable(get, set)) return {};
-  const std::uint32_t index =
-      MakeLeaf(TweenAccess::Vec3, TweenShape::Lerp, TweenAxis::All, target.Handle(), to, duration);
-  At(index).accessors = detail::Vec3Access{std::move(get), std::move(set)};
-  return Handle(index);
-}
-
 Tween TweenEngine::TweenColorAlpha(Ref<SceneEntity> target, ColorGetter get, ColorSetter set,
                                    float toAlpha, float duration) {
   if (!Usable(get, set)) return {};
@@ -690,16 +663,6 @@ Tween TweenEngine::PunchVec2(Ref<SceneEntity> target, Vec2Getter get, Vec2Setter
   const std::uint32_t index = MakeLeaf(TweenAccess::Vec2, TweenShape::Punch, TweenAxis::All,
                                        target.Handle(), {punch.x, punch.y, 0.0f}, duration);
   At(index).accessors = detail::Vec2Access{std::move(get), std::move(set)};
-  SetPunch(index, vibrato, elasticity);
-  return Handle(index);
-}
-
-Tween TweenEngine::PunchVec3(Ref<SceneEntity> target, Vec3Getter get, Vec3Setter set, Vec3 punch,
-                             float duration, int vibrato, float elasticity) {
-  if (!Usable(get, set)) return {};
-  const std::uint32_t index = MakeLeaf(TweenAccess::Vec3, TweenShape::Punch, TweenAxis::All,
-                                       target.Handle(), punch, duration);
-  At(index).accessors = detail::Vec3Access{std::move(get), std::move(set)};
   SetPunch(index, vibrato, elasticity);
   return Handle(index);
 }

@@ -32,8 +32,6 @@ using FloatGetter = std::function<float()>;
 using FloatSetter = std::function<void(float)>;
 using Vec2Getter = std::function<Vec2()>;
 using Vec2Setter = std::function<void(Vec2)>;
-using Vec3Getter = std::function<Vec3()>;
-using Vec3Setter = std::function<void(Vec3)>;
 using ColorGetter = std::function<Color()>;
 using ColorSetter = std::function<void(Color)>;
 
@@ -64,7 +62,7 @@ class TweenEngine final : public FrameSystem {
  public:
   static constexpr FramePhase kPhase = FramePhase::Tweens;
 
-  explicit TweenEngine(Scene& scene);
+  explicit TweenEngine(Scene& scene);  // a scene facility: one per scene
   ~TweenEngine() override;
   TweenEngine(const TweenEngine&) = delete;
   TweenEngine& operator=(const TweenEngine&) = delete;
@@ -83,13 +81,10 @@ class TweenEngine final : public FrameSystem {
   // One coordinate of a 2D value (axis X or Y); the other is read live at every update.
   Tween TweenVec2Axis(Ref<SceneEntity> target, Vec2Getter get, Vec2Setter set, TweenAxis axis,
                       float to, float duration);
-  Tween TweenVec3(Ref<SceneEntity> target, Vec3Getter get, Vec3Setter set, Vec3 to, float duration);
   // Writes only the alpha; the other channels are read live at every update.
   Tween TweenColorAlpha(Ref<SceneEntity> target, ColorGetter get, ColorSetter set, float toAlpha,
                         float duration);
   Tween PunchVec2(Ref<SceneEntity> target, Vec2Getter get, Vec2Setter set, Vec2 punch,
-                  float duration, int vibrato = 10, float elasticity = 1.0f);
-  Tween PunchVec3(Ref<SceneEntity> target, Vec3Getter get, Vec3Setter set, Vec3 punch,
                   float duration, int vibrato = 10, float elasticity = 1.0f);
 
   // Transform tweens, bound to the object (TransformTweens.h names them).
@@ -104,7 +99,6 @@ class TweenEngine final : public FrameSystem {
 
   // Running top-level tweens and sequences (a sequence counts once, whatever it holds).
   std::size_t LiveCount() const { return live_; }
-  Scene& GetScene() const { return *scene_; }
 
  private:
   friend class Tween;
@@ -150,6 +144,10 @@ class TweenEngine final : public FrameSystem {
   bool Rewind(std::uint32_t seq, std::uint32_t root);
   bool FastForward(std::uint32_t seq, std::uint32_t root);
   void CompleteNow(std::uint32_t index);
+  // Readies a leaf to be written: resolves its target and, on its first use, captures its
+  // start (which runs the getter, game code). Leaves `entity` set when the leaf can go on.
+  enum class Ready { Go, Dropped, RootGone };
+  Ready Prepare(std::uint32_t index, std::uint32_t root, SceneEntity*& entity);
   bool CompleteChildren(std::uint32_t seq, std::uint32_t root);
 
   // Building sequences (through the Sequence handle).
@@ -158,7 +156,6 @@ class TweenEngine final : public FrameSystem {
   void AddCallback(std::uint32_t seq, Action callback, bool append, double at);
   void AddInterval(std::uint32_t seq, double seconds);
 
-  Scene* scene_;
   std::uint32_t id_;
   std::vector<std::unique_ptr<Record[]>> chunks_;
   std::uint32_t used_ = 0;              // records handed out so far, the pool's high mark

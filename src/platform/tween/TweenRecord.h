@@ -24,7 +24,6 @@ enum class TweenAccess : std::uint8_t {
   LocalEuler,
   Float,
   Vec2,
-  Vec3,
   ColorAlpha,
 };
 
@@ -58,15 +57,11 @@ struct Vec2Access {
   Vec2Getter get;
   Vec2Setter set;
 };
-struct Vec3Access {
-  Vec3Getter get;
-  Vec3Setter set;
-};
 struct ColorAccess {
   ColorGetter get;
   ColorSetter set;
 };
-using Accessors = std::variant<std::monostate, FloatAccess, Vec2Access, Vec3Access, ColorAccess>;
+using Accessors = std::variant<std::monostate, FloatAccess, Vec2Access, ColorAccess>;
 
 // One tween or sequence. The first cache line holds what an update of a running tween
 // reads; sequences, callables and the shape parameters follow.
@@ -240,8 +235,6 @@ inline Vec3 ReadValue(const TweenRecord& r, SceneEntity* entity) {
       const engine::Vec2 v = std::get<Vec2Access>(r.accessors).get();
       return {v.x, v.y, 0.0f};
     }
-    case TweenAccess::Vec3:
-      return std::get<Vec3Access>(r.accessors).get();
     case TweenAccess::ColorAlpha:
       return {std::get<ColorAccess>(r.accessors).get().a, 0.0f, 0.0f};
     case TweenAccess::None:
@@ -292,11 +285,6 @@ inline void WriteValue(TweenRecord& r, SceneEntity* entity, Vec3 v) {
         const Vec3 merged = merge({now.x, now.y, 0.0f});
         a.set({merged.x, merged.y});
       }
-      break;
-    }
-    case TweenAccess::Vec3: {
-      auto& a = std::get<Vec3Access>(r.accessors);
-      a.set(axis == TweenAxis::All ? v : merge(a.get()));
       break;
     }
     case TweenAccess::ColorAlpha: {

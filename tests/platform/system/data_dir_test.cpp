@@ -42,7 +42,7 @@ TEST(DataDir, ResolvesFromTheOverrideThenXdgThenHome) {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second;
     };
-    EXPECT_EQ(engine::ResolveDataDir(c.overrideDir, lookup).string(), c.expected)
+    EXPECT_EQ(engine::ResolveDataDir("toyswap", c.overrideDir, lookup).string(), c.expected)
         << (c.overrideDir ? *c.overrideDir : "(none)") << " " << (c.xdg ? c.xdg : "(unset)");
   }
 }

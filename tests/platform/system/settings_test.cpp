@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -14,7 +15,22 @@
 namespace {
 
 namespace fs = std::filesystem;
+using engine::SettingKind;
 using engine::Settings;
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
+// A program's list of known keys, one of each kind, named as the shipped file names them.
+constexpr engine::SettingKey kKeys[] = {
+    {"profile.key", SettingKind::Text},
+    {"terms.address", SettingKind::Text},
+    {"ads.initDelay", SettingKind::Number, 0.0, kNoLimit},
+    {"ads.fill", SettingKind::Choice, 0, 0, "always|never|rate"},
+    {"ads.fillRate", SettingKind::Number, 0.0, 1.0},
+    {"ads.length", SettingKind::Number, 0.0, kNoLimit},
+    {"ads.rewardType", SettingKind::Text},
+    {"ads.rewardAmount", SettingKind::Whole, 0.0, kNoLimit},
+};
 
 // A scratch folder for one test, removed with it; Write puts a file in it and says where.
 struct ScratchDir : test_support::ScratchDir {
@@ -37,17 +53,6 @@ struct FakeEnvironment {
 
 const std::string kContentSettings = std::string(TOYSWAP_SOURCE_DIR) + "/content/settings.json";
 
-TEST(Settings, TheShippedFileHoldsEveryKnownKeyWithAUsableValue) {
-  Settings s;
-  ASSERT_FALSE(s.LoadFile(kContentSettings).has_value());
-  for (const std::string& key : Settings::KnownKeys())
-    EXPECT_TRUE(s.Has(key)) << key;
-  // The profile is sealed with AES-128: its key is 16 bytes.
-  EXPECT_EQ(s.GetString("profile.key").size(), 16u);
-  EXPECT_EQ(s.GetString("terms.address").rfind("https://", 0), 0u);
-  EXPECT_EQ(s.GetString("store.ratingLink").rfind("market://", 0), 0u);
-}
-
 TEST(Settings, CommandLineBeatsEnvironmentBeatsFileWhateverTheOrderOfApplying) {
   ScratchDir dir;
   const std::string file = dir.Write("s.json", R"({"ads.length": 5, "ads.loadDelay": 1,
@@ -56,7 +61,7 @@ TEST(Settings, CommandLineBeatsEnvironmentBeatsFileWhateverTheOrderOfApplying) {
   env.vars["TOYSWAP_ADS_LENGTH"] = "7";
   env.vars["TOYSWAP_ADS_LOADDELAY"] = "2";
 
-  Settings s;
+  Settings s(kKeys);
   ASSERT_FALSE(s.ApplyOverride("ads.length=9").has_value());  // before the file and env
   ASSERT_FALSE(s.LoadFile(file).has_value());
   s.ApplyEnvironment(env.Lookup());
@@ -74,7 +79,7 @@ TEST(Settings, KeepsUnknownKeysAndReadsTheirValues) {
   const std::string file =
       dir.Write("s.json", R"({"shop.banner": "hello", "shop.slots": 3, "shop.on": true,
                               "shop.rate": 0.25})");
-  Settings s;
+  Settings s(kKeys);
   ASSERT_FALSE(s.LoadFile(file).has_value());
   EXPECT_EQ(s.GetString("shop.banner"), "hello");
   EXPECT_EQ(s.GetInt("shop.slots"), 3);
@@ -105,7 +110,7 @@ TEST(Settings, ABadFileIsAnErrorNamingTheFileAndTheKey) {
     ScratchDir dir;
     const std::string file =
         c.text ? dir.Write("s.json", c.text) : (dir.Path() / "missing.json").string();
-    Settings s;
+    Settings s(kKeys);
     ASSERT_FALSE(s.LoadFile(kContentSettings).has_value());
     const auto error = s.LoadFile(file);
     ASSERT_TRUE(error.has_value()) << (c.text ? c.text : "missing file");
@@ -119,7 +124,7 @@ TEST(Settings, ABadFileIsAnErrorNamingTheFileAndTheKey) {
 }
 
 TEST(Settings, OverridesAreTextThatFallsBackWithOneLineWhenItDoesNotConvert) {
-  Settings s;
+  Settings s(kKeys);
   ASSERT_FALSE(s.LoadFile(kContentSettings).has_value());
   engine::Log::SetStderrEnabled(false);
   engine::ScopedLogCapture log;
@@ -148,7 +153,7 @@ TEST(Settings, OverridesAreTextThatFallsBackWithOneLineWhenItDoesNotConvert) {
 }
 
 TEST(Settings, ApplyOverrideChecksTheForm) {
-  Settings s;
+  Settings s(kKeys);
   for (const char* bad : {"ads.length", "=5", "ads length=5", "ads.length;rm=5"}) {
     const auto error = s.ApplyOverride(bad);
     ASSERT_TRUE(error.has_value()) << bad;

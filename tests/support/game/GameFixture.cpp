@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/GameBoot.h"
+#include "app/StateDump.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/Renderer.h"
@@ -10,8 +12,6 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
 #include "platform/ui/ScreenHitCenter.h"
-#include "scene/GameBoot.h"
-#include "scene/StateDump.h"
 
 namespace testing_support {
 

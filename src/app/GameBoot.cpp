@@ -1,5 +1,7 @@
-#include "scene/GameBoot.h"
+#include "app/GameBoot.h"
 
+#include "game/GameSettings.h"
+#include "game/Version.h"
 #include "game/economy/Catalogue.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/Ads.h"
@@ -44,7 +46,7 @@ BootResult BootGame(BootOptions o) {
   const std::filesystem::path content =
       o.contentDir.empty() ? std::filesystem::path(TOYSWAP_SOURCE_CONTENT_DIR) : o.contentDir;
 
-  engine::Settings settings;
+  engine::Settings settings(GameSettingKeys());
   if (auto err = settings.LoadFile((content / "settings.json").string()))
     return Fail(err->Message());
   settings.ApplyEnvironment(o.environment);
@@ -65,13 +67,13 @@ BootResult BootGame(BootOptions o) {
     // The page's storage is the browser's only store; the web program hands it over.
     return Fail("no store: the page hands the game the one in its storage");
 #else
-    const std::filesystem::path dir = engine::ResolveDataDir(o.dataDir, o.environment);
+    const std::filesystem::path dir = engine::ResolveDataDir(kGameName, o.dataDir, o.environment);
     if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
     if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
     std::string why;
     // Two copies on one folder would undo each other's saves: the second one stops here,
     // before it reads anything (also when both are first starts on an empty folder).
-    folderLock = engine::FolderLock::Take(dir, &why);
+    folderLock = engine::FolderLock::Take(kGameName, dir, &why);
     if (!folderLock) return Fail(why);
     const std::string file = (dir / "store.sqlite3").string();
     auto sqlite = engine::SqliteStore::Open(file, &why);

@@ -1,4 +1,4 @@
-#include "scene/ScriptCommands.h"
+#include "app/ScriptCommands.h"
 
 #include <cerrno>
 #include <cmath>

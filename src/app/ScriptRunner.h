@@ -4,8 +4,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/ScriptCommands.h"
 #include "platform/core/Math.h"
-#include "scene/ScriptCommands.h"
 
 namespace engine {
 class Scene;

@@ -1,4 +1,4 @@
-#include "scene/StateDump.h"
+#include "app/StateDump.h"
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"

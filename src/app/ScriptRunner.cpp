@@ -1,8 +1,9 @@
-#include "scene/ScriptRunner.h"
+#include "app/ScriptRunner.h"
 
 #include <istream>
 #include <ostream>
 
+#include "app/StateDump.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/HeadlessRenderer.h"
@@ -11,7 +12,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/ScreenHitCenter.h"
-#include "scene/StateDump.h"
 
 namespace toyswap {
 
