@@ -1,4 +1,5 @@
 #include "game/flow/ViewManager.h"
+#include "game/trade/TableLayout.h"
 
 #include <vector>
 
@@ -155,8 +156,8 @@ void ViewManager::Reset() {
   engine::Scene& scene = GetScene();
   scene.DestroyChildren(UserHolder.Get());
   scene.DestroyChildren(BotHolder.Get());
-  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition({0.0f, -1.2f, 0.0f});
-  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition({0.0f, 2.25f, 0.0f});
+  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition(table_layout::kUserHolder);
+  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition(table_layout::kBotHolder);
   // Stars of a landing that the table's hiding cut short never play on and never remove
   // themselves: they go with the game.
   if (engine::GameObject* table = TradeTable.Get()) {
