@@ -33,18 +33,6 @@ constexpr float kButtonSize = 56.0f;
 constexpr float kBodySize = 44.0f;
 constexpr float kZoneSize = 34.0f;
 
-// A call on a component of the scene, resolved when the button is pressed.
-template <class T, class F>
-engine::Action On(T* component, F call) {
-  return [ref = engine::Ref<T>(component), call] {
-    if (T* c = ref.Get()) call(*c);
-  };
-}
-
-void OnView(void (ViewManager::*call)()) {
-  if (ViewManager* v = ViewManager::Instance()) (v->*call)();
-}
-
 // The dim behind a panel or pop-up: a plum sheet whose alpha the panel fades to 0.7.
 engine::Image* Dim(SceneContext& ctx, engine::GameObject* canvas, const char* name) {
   engine::GameObject* o = ui::Stretch(ctx.scene, canvas, name);
@@ -121,11 +109,12 @@ void BuildWinPanel(SceneContext& ctx) {
   // Off to the pop game, with the winnings claimed plainly on the way.
   panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
                                   Place{{0.5f, 0.5f}, {330, 250}, {140, 140}},
-                                  On(panel,
-                                     [](WinPanel& p) {
-                                       p.Claim();
-                                       OnView(&ViewManager::StartPopGame);
-                                     }))
+                                  ui::On(panel,
+                                         [](WinPanel& p) {
+                                           p.Claim();
+                                           if (ViewManager* v = ViewManager::Instance())
+                                             v->StartPopGame();
+                                         }))
                            ->Object();
 
   engine::Image* earned =
@@ -140,7 +129,7 @@ void BuildWinPanel(SceneContext& ctx) {
 
   engine::Button* ad = ui::Button(s, canvas, "AdButtonObject", ctx.Sprite("panels/btn_ad.svg"),
                                   Place{{0.5f, 0.5f}, {0, -380}, {600, 180}},
-                                  On(panel, [](WinPanel& p) { p.WatchAdd(); }));
+                                  ui::On(panel, [](WinPanel& p) { p.WatchAdd(); }));
   panel->AdButtonObject = ad->Object();
   panel->AdTextBtn = Words(ctx, ad->Object(), "AdTextBtn", "Claim 0",
                            Place{{0.5f, 0.5f}, {70, 20}, {400, 100}}, kButtonSize);
@@ -151,7 +140,7 @@ void BuildWinPanel(SceneContext& ctx) {
   panel->LoseBtn = last;
   engine::Button* claim = ui::Button(s, last, "ClaimButton", ctx.Sprite("panels/btn_claim.svg"),
                                      Place{{0.5f, 0.5f}, {0, 0}, {520, 160}},
-                                     On(panel, [](WinPanel& p) { p.Claim(); }));
+                                     ui::On(panel, [](WinPanel& p) { p.Claim(); }));
   Words(ctx, claim->Object(), "Label", "Claim", Place{{0.5f, 0.5f}, {60, 18}, {300, 100}},
         kButtonSize);
 
@@ -176,17 +165,18 @@ void BuildLosePanel(SceneContext& ctx) {
   panel->EmojiObject = Picture(ctx, canvas, "panels/lose_picture.svg", 180);
   panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
                                   Place{{0.5f, 0.5f}, {330, 100}, {140, 140}},
-                                  On(panel,
-                                     [](LosePanel& p) {
-                                       p.Lose();
-                                       OnView(&ViewManager::StartPopGame);
-                                     }))
+                                  ui::On(panel,
+                                         [](LosePanel& p) {
+                                           p.Lose();
+                                           if (ViewManager* v = ViewManager::Instance())
+                                             v->StartPopGame();
+                                         }))
                            ->Object();
   Words(ctx, canvas, "Message", "Your toys go back to your shelf.",
         Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
   engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
                                      Place{{0.5f, 0.5f}, {0, -330}, {560, 170}},
-                                     On(panel, [](LosePanel& p) { p.Lose(); }));
+                                     ui::On(panel, [](LosePanel& p) { p.Lose(); }));
   Words(ctx, again->Object(), "Label", "Try again", Place{{0.5f, 0.5f}, {65, 19}, {360, 100}},
         kButtonSize);
   panel->LoseBtn = again->Object();
@@ -210,9 +200,10 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
         52.0f);
   Words(ctx, card->Object(), "Message", "Trade toys to earn more coins!",
         Place{{0.5f, 0.5f}, {0, -65}, {740, 200}}, kBodySize, kInk);
-  engine::Button* close = ui::Button(
-      s, card->Object(), "CloseButton", ctx.Sprite("ui/btn_orange.svg"),
-      Place{{0.5f, 0.5f}, {0, -260}, {420, 120}}, On(popUp, [](PopUp& p) { p.CloseContainer(); }));
+  engine::Button* close =
+      ui::Button(s, card->Object(), "CloseButton", ctx.Sprite("ui/btn_orange.svg"),
+                 Place{{0.5f, 0.5f}, {0, -260}, {420, 120}},
+                 ui::On(popUp, [](PopUp& p) { p.CloseContainer(); }));
   close->Object()->GetComponent<engine::Image>()->SetSliceBorders(
       engine::SliceBorders{.left = 64.0f, .bottom = 64.0f, .right = 64.0f, .top = 60.0f});
   Words(ctx, close->Object(), "Label", "OK", Place{{0.5f, 0.5f}, {0, 12}, {300, 90}}, kButtonSize);

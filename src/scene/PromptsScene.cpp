@@ -32,14 +32,6 @@ Place OnCard(float x, float fromTop, Vec2 size) {
   return Place{{0.5f, 1.0f}, {x, -fromTop}, size};
 }
 
-// A call on the prompt, resolved when the control is used.
-template <class F>
-engine::Action OnPrompt(const engine::Ref<RateUsPopUp>& prompt, F call) {
-  return [prompt, call] {
-    if (RateUsPopUp* p = prompt.Get()) call(*p);
-  };
-}
-
 // The card of the star panel (ThePopUp): a question, five stars, and two ways to put the
 // prompt off for now.
 void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
@@ -76,11 +68,11 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
   }
   engine::Button* later =
       ui::Button(s, c, "LaterButton", ctx.Sprite("ui/btn_pink.svg"), OnCard(0, 775, {500, 150}),
-                 OnPrompt(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }), "Not now", 56.0f);
+                 ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }), "Not now", 56.0f);
   later->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
   ui::Button(s, c, "RateCloseButton", ctx.Sprite("ui/btn_close.svg"),
              Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
-             OnPrompt(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }));
+             ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }));
 }
 
 // The feedback form (Feedback): a text field and the send button. It waits hidden at
@@ -115,7 +107,7 @@ void BuildFeedbackForm(SceneContext& ctx, engine::GameObject* canvas,
 
   engine::Button* send = ui::Button(
       s, c, "SendFeedbackButton", ctx.Sprite("prompts/btn_send.svg"), OnCard(0, 835, {480, 160}),
-      OnPrompt(prompt, [](RateUsPopUp& p) { p.SendFeedback(); }), "Send", 60.0f);
+      ui::On(prompt, [](RateUsPopUp& p) { p.SendFeedback(); }), "Send", 60.0f);
   // The label sits right of the paper plane.
   if (engine::GameObject* label = send->Object()->FindChild("Label")) {
     auto* rect = label->GetComponent<engine::RectTransform>();
@@ -125,7 +117,7 @@ void BuildFeedbackForm(SceneContext& ctx, engine::GameObject* canvas,
   }
   ui::Button(s, c, "FeedbackCloseButton", ctx.Sprite("ui/btn_close.svg"),
              Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
-             OnPrompt(prompt, [](RateUsPopUp& p) { p.OpenCloseGiveUsFeedback(false); }));
+             ui::On(prompt, [](RateUsPopUp& p) { p.OpenCloseGiveUsFeedback(false); }));
 }
 
 }  // namespace

@@ -26,25 +26,6 @@ using ui::Place;
 
 constexpr float kLongButtonSlices = 64.0f;
 
-// A call on the screen director, resolved when the button is pressed.
-template <class F>
-engine::Action OnView(F call) {
-  return [call] {
-    if (ViewManager* v = ViewManager::Instance()) call(*v);
-  };
-}
-
-// Places a button's label where its picture leaves room for it (the mode buttons carry
-// their picture on the left and the word on the right).
-void PlaceLabel(engine::Button* button, Vec2 centre, Vec2 size) {
-  engine::GameObject* label = button->Object()->FindChild("Label");
-  if (!label) return;
-  auto* rect = label->GetComponent<engine::RectTransform>();
-  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  rect->SetSize(size);
-  rect->SetAnchoredPosition(centre);
-}
-
 // A round switch on the menu: the round button takes the press, the icon laid on it shows
 // the state (the audio manager swaps its sprite).
 engine::Image* RoundSwitch(SceneContext& ctx, engine::GameObject* canvas, std::string name,
@@ -126,16 +107,16 @@ void BuildMainMenu(SceneContext& ctx) {
   ui::Image(s, canvas, "Logo", ctx.Sprite("menu/logo.svg"),
             Place{{0.5f, 1.0f}, {0, -400}, {900, 440}})
       ->SetRaycastTarget(false);
-  engine::Button* trade =
-      ui::Button(s, canvas, "TradeModeButton", ctx.Sprite("menu/btn_trade.svg"),
-                 Place{{0.5f, 0.5f}, {0, -10}, {820, 300}},
-                 OnView([](ViewManager& v) { v.StartTradeGame(); }), "Trade", 84.0f);
-  engine::Button* pop =
-      ui::Button(s, canvas, "PopModeButton", ctx.Sprite("menu/btn_pop.svg"),
-                 Place{{0.5f, 0.5f}, {0, -350}, {820, 300}},
-                 OnView([](ViewManager& v) { v.StartPopGame(); }), "Pop it!", 84.0f);
+  engine::Button* trade = ui::Button(
+      s, canvas, "TradeModeButton", ctx.Sprite("menu/btn_trade.svg"),
+      Place{{0.5f, 0.5f}, {0, -10}, {820, 300}},
+      ui::OnInstance<ViewManager>([](ViewManager& v) { v.StartTradeGame(); }), "Trade", 84.0f);
+  engine::Button* pop = ui::Button(
+      s, canvas, "PopModeButton", ctx.Sprite("menu/btn_pop.svg"),
+      Place{{0.5f, 0.5f}, {0, -350}, {820, 300}},
+      ui::OnInstance<ViewManager>([](ViewManager& v) { v.StartPopGame(); }), "Pop it!", 84.0f);
   for (engine::Button* b : {trade, pop})
-    PlaceLabel(b, {160, 20}, {440, 140});
+    ui::PlaceLabel(b, {160, 20}, {440, 140});
 
   // Along the bottom: the two sound switches either side of the rating prompt's entry
   // (PromptsScene.cpp binds it to the prompt).
@@ -176,9 +157,10 @@ void BuildCoinsCanvas(SceneContext& ctx) {
   amount->SetBold(true);
   auto* counter = pill->Object()->AddComponent<CoinsUI>();
   counter->Coins = amount;
-  engine::Button* home = ui::Button(s, canvas, "HomeBtn", ctx.Sprite("ui/btn_home.svg"),
-                                    Place{{0.0f, 1.0f}, {40, -40}, {140, 140}, {0.0f, 1.0f}},
-                                    OnView([](ViewManager& v) { v.GoHome(); }));
+  engine::Button* home =
+      ui::Button(s, canvas, "HomeBtn", ctx.Sprite("ui/btn_home.svg"),
+                 Place{{0.0f, 1.0f}, {40, -40}, {140, 140}, {0.0f, 1.0f}},
+                 ui::OnInstance<ViewManager>([](ViewManager& v) { v.GoHome(); }));
   ctx.view->HomeBtn = home->Object();
 }
 

@@ -7,6 +7,7 @@
 #include "game/panels/AddMoreAnim.h"
 #include "game/trade/ClickedSpriteButton.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Camera.h"
@@ -180,10 +181,10 @@ void BuildTradeTable(SceneContext& ctx) {
   WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0}, {2.9f, 2.3f}, kRobotOrder);
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
-  userHolder->SetLocalPosition({0, -1.2f, 0});
+  userHolder->SetLocalPosition(table_layout::kUserHolder);
   view.UserHolder = userHolder;
   engine::GameObject* botHolder = s.CreateObject("BotHolder", table);
-  botHolder->SetLocalPosition({0, 2.25f, 0});
+  botHolder->SetLocalPosition(table_layout::kBotHolder);
   view.BotHolder = botHolder;
 
   // The player's buttons: add more, trade, cancel; dimmed and untouchable until the first
@@ -226,11 +227,11 @@ void BuildTradeTable(SceneContext& ctx) {
 
   // The hands wait off screen, hidden, until a timeline shows them.
   engine::GameObject* userHand = WorldSprite(ctx, table, "UserHand", "table/user_hand.svg",
-                                             {0, -8.0f, 0}, {1.2f, 2.4f}, kHandOrder);
+                                             table_layout::kUserHandPark, {1.2f, 2.4f}, kHandOrder);
   userHand->SetActive(false);
   trade->UserHand = userHand;
   engine::GameObject* botHand = WorldSprite(ctx, table, "BotHand", "table/bot_hand.svg",
-                                            {0, 9.0f, 0}, {1.2f, 2.4f}, kHandOrder);
+                                            table_layout::kBotHandPark, {1.2f, 2.4f}, kHandOrder);
   botHand->SetActive(false);
   trade->BotHand = botHand;
 

@@ -88,4 +88,13 @@ engine::Button* Button(engine::Scene& scene, engine::GameObject* parent, std::st
   return button;
 }
 
+void PlaceLabel(engine::Button* button, engine::Vec2 centre, engine::Vec2 size) {
+  engine::GameObject* label = button->Object()->FindChild("Label");
+  if (!label) return;
+  auto* rect = label->GetComponent<engine::RectTransform>();
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetSize(size);
+  rect->SetAnchoredPosition(centre);
+}
+
 }  // namespace toyswap::ui

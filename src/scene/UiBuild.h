@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
+#include "platform/scene/Ref.h"
 
 namespace engine {
 class Button;
@@ -51,5 +52,30 @@ engine::Button* Button(engine::Scene& scene, engine::GameObject* parent, std::st
                        engine::SpriteHandle sprite, const Place& place, engine::Action onClick,
                        std::string label = {}, float fontSize = 64.0f,
                        engine::Color labelColour = engine::Color::White(), bool clickSound = true);
+// Places a button's label where its picture leaves room for it (the mode buttons carry
+// their picture on the left and the word on the right).
+void PlaceLabel(engine::Button* button, engine::Vec2 centre, engine::Vec2 size);
+
+// A call on a component of the scene, resolved when the control is used (nothing once the
+// component is gone).
+template <class T, class F>
+engine::Action On(T* component, F call) {
+  return [ref = engine::Ref<T>(component), call] {
+    if (T* c = ref.Get()) call(*c);
+  };
+}
+template <class T, class F>
+engine::Action On(const engine::Ref<T>& component, F call) {
+  return [component, call] {
+    if (T* c = component.Get()) call(*c);
+  };
+}
+// A call on a scene singleton (a manager), looked up when the control is used.
+template <class T, class F>
+engine::Action OnInstance(F call) {
+  return [call] {
+    if (T* t = T::Instance()) call(*t);
+  };
+}
 
 }  // namespace toyswap::ui

@@ -317,6 +317,15 @@ void PriceManager::ChangeCoins(std::int64_t coins) {
   SaveProfile();
 }
 
+const TradableScriptable* PriceManager::Record(const std::string& id) const {
+  for (const auto* list : {&Toys, &Pops}) {
+    for (const TradableScriptable& record : *list) {
+      if (ItemId(record) == id) return &record;
+    }
+  }
+  return nullptr;
+}
+
 std::int32_t PriceManager::DoesUserOwnItem(const std::string& id) const {
   for (const CostElement& e : playerProfile.TradableItems) {
     if (e.ID == id) return e.OwnedAmount;

@@ -43,6 +43,8 @@ class PriceManager : public engine::Component {
   // raises OnCoinChanged, then saves.
   void AddCoins(std::int32_t coins);
   std::int32_t DoesUserOwnItem(const std::string& id) const;
+  // The catalogue's record of an item (a toy or a pop-it), or null.
+  const TradableScriptable* Record(const std::string& id) const;
   // One piece of the item leaves the player (put on the table): the first matching count
   // goes down by one, never below 0, and is saved. 0 and no save when nothing matches.
   std::int32_t TradedIdem(const std::string& id);

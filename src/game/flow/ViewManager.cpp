@@ -1,4 +1,5 @@
 #include "game/flow/ViewManager.h"
+#include "game/trade/TableLayout.h"
 
 #include <vector>
 
@@ -155,8 +156,8 @@ void ViewManager::Reset() {
   engine::Scene& scene = GetScene();
   scene.DestroyChildren(UserHolder.Get());
   scene.DestroyChildren(BotHolder.Get());
-  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition({0.0f, -1.2f, 0.0f});
-  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition({0.0f, 2.25f, 0.0f});
+  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition(table_layout::kUserHolder);
+  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition(table_layout::kBotHolder);
   // Stars of a landing that the table's hiding cut short never play on and never remove
   // themselves: they go with the game.
   if (engine::GameObject* table = TradeTable.Get()) {
@@ -288,84 +289,73 @@ void ViewManager::ColourTabs(const std::vector<engine::Image*>& tabs, engine::Im
 }
 
 void ViewManager::GenerateToys(int TabIndex) {
-  if (TabIndex == LastOpenTab) return;
-  SetActive(HomeBtn, true);
-  priceManager = PriceManager::Instance();
-  LastOpenTab = TabIndex;
-  std::vector<const TradableScriptable*> list;
-  const std::vector<engine::Image*> tabs = {PopTab.Get(), PlushTab.Get(), SpinnerTab.Get(),
-                                            FidgetTab.Get()};
-  if (priceManager && TabIndex >= -1 && TabIndex <= 3) {
-    const int tab = TabIndex < 0 ? 0 : TabIndex;
-    const std::vector<const TradableScriptable*>* lists[] = {
-        &priceManager->Popits, &priceManager->Plushes, &priceManager->Spinners,
-        &priceManager->FidgetCubes};
-    list = *lists[tab];
-    ColourTabs(tabs, tabs[static_cast<std::size_t>(tab)]);
-  }
-  GetScene().DestroyChildren(ScorllerContent.Get());
-  StopRoutine(Generator);
-  Generator = StartRoutine(GenerateSequentially(std::move(list)));
+  FillShelf(Shelf::Trade, TabIndex);
 }
 
 void ViewManager::GeneratePops(int TabIndex) {
+  FillShelf(Shelf::Pop, TabIndex);
+}
+
+void ViewManager::FillShelf(Shelf shelf, int TabIndex) {
   if (TabIndex == LastOpenTab) return;
   SetActive(HomeBtn, true);
-  priceManager = PriceManager::Instance();
   LastOpenTab = TabIndex;
-  std::vector<const TradableScriptable*> list;
-  const std::vector<engine::Image*> tabs = {ShapePopTab.Get(), AnimalPopTab.Get(),
-                                            OtherPopTab.Get()};
-  if (priceManager && TabIndex >= -1 && TabIndex <= 2) {
-    const int tab = TabIndex < 0 ? 0 : TabIndex;
-    const std::vector<const TradableScriptable*>* lists[] = {
-        &priceManager->ShapePops, &priceManager->AnimalPops, &priceManager->OtherPops};
-    list = *lists[tab];
-    ColourTabs(tabs, tabs[static_cast<std::size_t>(tab)]);
+  const bool trade = shelf == Shelf::Trade;
+  const std::vector<engine::Image*> tabs =
+      trade ? std::vector<engine::Image*>{PopTab.Get(), PlushTab.Get(), SpinnerTab.Get(),
+                                          FidgetTab.Get()}
+            : std::vector<engine::Image*>{ShapePopTab.Get(), AnimalPopTab.Get(), OtherPopTab.Get()};
+  std::vector<std::string> ids;
+  const PriceManager* pm = PriceManager::Instance();
+  if (pm && TabIndex >= -1 && TabIndex < static_cast<int>(tabs.size())) {
+    const auto tab = static_cast<std::size_t>(TabIndex < 0 ? 0 : TabIndex);
+    const std::vector<const TradableScriptable*>* const tradeLists[] = {
+        &pm->Popits, &pm->Plushes, &pm->Spinners, &pm->FidgetCubes};
+    const std::vector<const TradableScriptable*>* const popLists[] = {
+        &pm->ShapePops, &pm->AnimalPops, &pm->OtherPops};
+    for (const TradableScriptable* record : trade ? *tradeLists[tab] : *popLists[tab])
+      ids.push_back(ItemId(*record));
+    ColourTabs(tabs, tabs[tab]);
   }
-  GetScene().DestroyChildren(PopsScorllerContent.Get());
+  GetScene().DestroyChildren(trade ? ScorllerContent.Get() : PopsScorllerContent.Get());
   StopRoutine(Generator);
-  Generator = StartRoutine(GeneratePOPSequentially(std::move(list)));
+  Generator = StartRoutine(trade ? GenerateSequentially(std::move(ids))
+                                 : GeneratePOPSequentially(std::move(ids)));
 }
 
-engine::Routine ViewManager::GenerateSequentially(
-    std::vector<const TradableScriptable*> ElementsToCreate) {
-  int i = 0;
-  if (engine::ScrollView* scroller = Scroller.Get())
-    scroller->SetHorizontalNormalizedPosition(0.0f);
-  for (const TradableScriptable* record : ElementsToCreate) {
-    engine::GameObject* copy =
-        GetScene().Instantiate(TradableBtnPrefab, ScorllerContent.Get(), false);
-    if (copy) {
-      copy->SetName(ItemId(*record));  // scripts find a shelf button by the item it shows
-      if (auto* button = copy->GetComponent<TradableBtn>()) {
-        const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
-        button->ConfigureButton(record, owned, true);
-      }
-      engine::PunchScale(copy, {0.15f, 0.15f, 0.15f}, 0.4f, 10, 1.0f);
-    }
-    if (i == 0) TutorialCheck();
-    ++i;
-    co_await engine::WaitSeconds{kShelfStep};
-  }
+engine::Routine ViewManager::GenerateSequentially(std::vector<std::string> ElementsToCreate) {
+  return FillShelfSequentially(Shelf::Trade, std::move(ElementsToCreate));
 }
 
-engine::Routine ViewManager::GeneratePOPSequentially(
-    std::vector<const TradableScriptable*> ElementsToCreate) {
-  if (engine::ScrollView* scroller = PopScroller.Get()) {
+engine::Routine ViewManager::GeneratePOPSequentially(std::vector<std::string> ElementsToCreate) {
+  return FillShelfSequentially(Shelf::Pop, std::move(ElementsToCreate));
+}
+
+engine::Routine ViewManager::FillShelfSequentially(Shelf shelf, std::vector<std::string> ids) {
+  const bool trade = shelf == Shelf::Trade;
+  if (engine::ScrollView* scroller = (trade ? Scroller : PopScroller).Get())
     scroller->SetHorizontalNormalizedPosition(0.0f);
-  }
-  for (const TradableScriptable* record : ElementsToCreate) {
+  bool first = true;
+  for (const std::string& id : ids) {
+    // A wait lies between two buttons: the catalogue is looked up afresh for each.
+    const PriceManager* pm = PriceManager::Instance();
+    const TradableScriptable* record = pm ? pm->Record(id) : nullptr;
     engine::GameObject* copy =
-        GetScene().Instantiate(PopItBtnPrefab, PopsScorllerContent.Get(), false);
+        record ? GetScene().Instantiate(trade ? TradableBtnPrefab : PopItBtnPrefab,
+                                        trade ? ScorllerContent.Get() : PopsScorllerContent.Get(),
+                                        false)
+               : nullptr;
     if (copy) {
-      copy->SetName(ItemId(*record));  // as on the trade shelf: scripts find it by its item
-      if (auto* button = copy->GetComponent<PopButton>()) {
-        const int owned = priceManager ? priceManager->DoesUserOwnItem(ItemId(*record)) : 0;
+      copy->SetName(id);  // scripts find a shelf button by the item it shows
+      const int owned = pm->DoesUserOwnItem(id);
+      if (auto* button = trade ? copy->GetComponent<TradableBtn>() : nullptr)
         button->ConfigureButton(record, owned, true);
-      }
+      if (auto* button = trade ? nullptr : copy->GetComponent<PopButton>())
+        button->ConfigureButton(record, owned, true);
       engine::PunchScale(copy, {0.15f, 0.15f, 0.15f}, 0.4f, 10, 1.0f);
     }
+    if (trade && first) TutorialCheck();
+    first = false;
     co_await engine::WaitSeconds{kShelfStep};
   }
 }

@@ -99,12 +99,16 @@ class ViewManager : public engine::Component {
   void Reset();
   void HonourAcceptedTrade();
   void CreditBotToys();
-  engine::Routine GenerateSequentially(std::vector<const TradableScriptable*> ElementsToCreate);
-  engine::Routine GeneratePOPSequentially(std::vector<const TradableScriptable*> ElementsToCreate);
+  // The two shelves are filled the same way, one button a step; the routines carry item
+  // identifiers, never pointers into the catalogue, across their waits.
+  enum class Shelf { Trade, Pop };
+  void FillShelf(Shelf shelf, int TabIndex);
+  engine::Routine GenerateSequentially(std::vector<std::string> ElementsToCreate);
+  engine::Routine GeneratePOPSequentially(std::vector<std::string> ElementsToCreate);
+  engine::Routine FillShelfSequentially(Shelf shelf, std::vector<std::string> ids);
   void TutorialCheck();
   void ColourTabs(const std::vector<engine::Image*>& tabs, engine::Image* selected);
 
-  PriceManager* priceManager = nullptr;  // refreshed at every generation
   engine::RoutineHandle Generator;
   int LastOpenTab = -1;
   bool tradeClosed = false;     // WinGame or LoseGame has settled the table since the last reset

@@ -12,7 +12,6 @@
 namespace toyswap {
 void PopButton::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
                                 bool first) {
-  if (!PM) PM = PriceManager::Instance();
   if (first) shelf::ListenToClick(this, &PopButton::ClickedButton);
   if (!Tr) return;
   MyData = Tr;
@@ -30,12 +29,14 @@ void PopButton::ConfigureButton(const TradableScriptable* Tr, std::int32_t Owned
 }
 
 void PopButton::RefreshButton() {
-  if (!PM) return;
-  ConfigureButton(MyData, PM->DoesUserOwnItem(MyID), false);
+  const PriceManager* pm = PriceManager::Instance();
+  if (!pm) return;
+  ConfigureButton(MyData, pm->DoesUserOwnItem(MyID), false);
 }
 
 bool PopButton::CanUse() const {
-  return PM && PM->DoesUserOwnItem(MyID) > 0;
+  const PriceManager* pm = PriceManager::Instance();
+  return pm && pm->DoesUserOwnItem(MyID) > 0;
 }
 
 void PopButton::ClickedButton() {
@@ -43,8 +44,9 @@ void PopButton::ClickedButton() {
     if (ViewManager* view = ViewManager::Instance()) view->CreateToy(PopToy, MyData);
     return;
   }
-  if (!PM || !MyData) return;
-  PM->BuyItem(*MyData, [self = engine::Ref<PopButton>(this)] {
+  PriceManager* pm = PriceManager::Instance();
+  if (!pm || !MyData) return;
+  pm->BuyItem(*MyData, [self = engine::Ref<PopButton>(this)] {
     if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Get");
     if (PopButton* b = self.Get()) b->RefreshButton();
   });

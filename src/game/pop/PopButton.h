@@ -15,7 +15,6 @@ class Text;
 
 namespace toyswap {
 
-class PriceManager;
 struct TradableScriptable;
 
 // One pop-it on the pop screen's shelf. An owned pop-it's tap places its board (or
@@ -44,7 +43,6 @@ class PopButton : public engine::Component {
 
   engine::Template PopToy;  // the toy's board template
   const TradableScriptable* MyData = nullptr;
-  PriceManager* PM = nullptr;
   std::string MyID;
 };
 

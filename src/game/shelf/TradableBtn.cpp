@@ -16,7 +16,6 @@
 namespace toyswap {
 void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
                                   bool first) {
-  if (!PM) PM = PriceManager::Instance();
   if (first) shelf::ListenToClick(this, &TradableBtn::ClickedButton);
   if (!Tr) return;
   MyData = Tr;
@@ -42,17 +41,20 @@ void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t Own
 }
 
 void TradableBtn::RefreshButton() {
-  if (!PM) return;
-  ConfigureButton(MyData, PM->DoesUserOwnItem(MyID), false);
+  const PriceManager* pm = PriceManager::Instance();
+  if (!pm) return;
+  ConfigureButton(MyData, pm->DoesUserOwnItem(MyID), false);
 }
 
 bool TradableBtn::CanUse() const {
-  return PM && PM->DoesUserOwnItem(MyID) > 0;
+  const PriceManager* pm = PriceManager::Instance();
+  return pm && pm->DoesUserOwnItem(MyID) > 0;
 }
 
 void TradableBtn::ClickedButton() {
-  if (CanUse() || !PM || !MyData) return;
-  PM->BuyItem(*MyData, [self = engine::Ref<TradableBtn>(this)] {
+  PriceManager* pm = PriceManager::Instance();
+  if (CanUse() || !pm || !MyData) return;
+  pm->BuyItem(*MyData, [self = engine::Ref<TradableBtn>(this)] {
     if (TradableBtn* b = self.Get()) b->RefreshButton();
   });
 }

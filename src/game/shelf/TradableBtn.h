@@ -17,7 +17,6 @@ class Text;
 
 namespace toyswap {
 
-class PriceManager;
 struct TradableScriptable;
 
 // One toy on the trade shelf: its picture and one of two faces, the owned face (a badge
@@ -54,7 +53,6 @@ class TradableBtn : public engine::Component {
 
   engine::SpriteHandle SpriteRep;
   const TradableScriptable* MyData = nullptr;
-  PriceManager* PM = nullptr;
   std::string MyID;
 };
 

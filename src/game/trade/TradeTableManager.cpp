@@ -1,4 +1,5 @@
 #include "game/trade/TradeTableManager.h"
+#include "game/trade/TableLayout.h"
 
 #include <algorithm>
 #include <string>
@@ -20,8 +21,8 @@ namespace toyswap {
 namespace {
 
 // Where the hands wait, off screen, and how they press.
-constexpr engine::Vec3 kUserHandPark{0.0f, -8.0f, 0.0f};
-constexpr engine::Vec3 kBotHandPark{0.0f, 9.0f, 0.0f};
+using table_layout::kBotHandPark;
+using table_layout::kUserHandPark;
 constexpr float kUserHandStopY = -0.8f;  // the player's hand stops here, whatever the button
 constexpr float kBotHandAbove = 0.4f;    // the bot's hand stops this far above its button
 constexpr float kHandTravel = 0.4f;      // each way

@@ -1,7 +1,5 @@
 // The browser build has no system crypto library: Crypto.h is answered by the portable
 // implementation, which the native tests hold to the library's answers.
-#ifdef __EMSCRIPTEN__
-
 #include "platform/crypto/Crypto.h"
 #include "platform/crypto/PortableCrypto.h"
 
@@ -25,5 +23,3 @@ std::optional<Bytes> Aes128EcbDecryptNoPadding(std::span<const std::uint8_t> cip
 }
 
 }  // namespace engine::crypto
-
-#endif  // __EMSCRIPTEN__

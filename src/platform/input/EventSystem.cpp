@@ -23,7 +23,7 @@ bool Contains(const std::vector<Ref<GameObject>>& chain, const GameObject* o) {
 
 // The event system must not reach for the Pointer or the PointerDevice here: they make
 // the event system when they are made, and reach it through Scene::Get.
-EventSystem::EventSystem(Scene& scene) : scene_(&scene) {}
+EventSystem::EventSystem(Scene& /*scene*/) {}
 
 EventSystem::~EventSystem() = default;
 

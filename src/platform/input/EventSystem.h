@@ -109,8 +109,7 @@ class EventSystem final : public FrameSystem {
   void BeginPress(Scene& scene, const Hit& hit, PointerEvent& e);
   void EndPress(const Hit& hit, PointerEvent& e);
 
-  [[maybe_unused]] Scene* scene_;         // kept for the facility's owner; clang warns it is unread
-  std::vector<ProviderEntry> providers_;  // highest priority first, then oldest first
+  std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
   std::vector<ProviderEntry> providerWalk_;     // the copy a raycast walks, reused
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
   std::vector<GameObject*> hits_;               // a provider's answer, reused

@@ -1,7 +1,5 @@
 // The browser has no font configuration to ask: the web build packs each family's files
 // into the page's file system as /fonts/<family in lower case>/regular.ttf and bold.ttf.
-#ifdef __EMSCRIPTEN__
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -32,5 +30,3 @@ std::optional<FontFiles> LocateFontFamily(std::string_view family, std::string* 
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

@@ -49,10 +49,6 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer)
 
 RenderSystem::~RenderSystem() = default;
 
-void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
-  renderer_ = std::move(renderer);
-}
-
 void RenderSystem::Step(Scene&, float) {
   if (drawEveryFrame_) {
     DrawFrame();

@@ -32,7 +32,6 @@ class RenderSystem final : public FrameSystem {
   ~RenderSystem() override;
 
   Renderer* GetRenderer() const { return renderer_.get(); }
-  void SetRenderer(std::unique_ptr<Renderer> renderer);
 
   // The colour behind everything, and of the letterbox bars on a wider screen.
   Color Background = Color::Hex(0xfdf1e6);

@@ -1,8 +1,6 @@
 // The browser has no files that outlast the page: its store is the BrowserStore in the
 // page's storage, which the web program hands to the boot. The file store is still named
 // by the boot's desktop path, so here it only answers that it cannot open.
-#ifdef __EMSCRIPTEN__
-
 #include "platform/store/SqliteStore.h"
 
 namespace engine {
@@ -24,5 +22,3 @@ bool SqliteStore::Flush() {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

@@ -72,10 +72,8 @@ class BrowserStore final : public detail::ValuesStore {
   bool wrote_ = false;
 };
 
-#ifdef __EMSCRIPTEN__
-// The browser's local storage of this page's origin. Reads and writes are synchronous, so
-// the store is whole before the game's first frame.
+// The browser's local storage of this page's origin (in the browser build only). Reads and
+// writes are synchronous, so the store is whole before the game's first frame.
 std::unique_ptr<PageStorage> MakeLocalStorage();
-#endif
 
 }  // namespace engine

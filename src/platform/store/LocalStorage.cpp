@@ -2,8 +2,6 @@
 // page whose storage is switched off (a privacy setting) throws on every call: that reads
 // as a failed read (not as a missing item) and a refused write, so the game runs without
 // saving over the player's item and says so.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten.h>
 
 #include "platform/store/BrowserStore.h"
@@ -79,5 +77,3 @@ std::unique_ptr<PageStorage> MakeLocalStorage() {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

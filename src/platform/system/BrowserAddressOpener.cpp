@@ -1,5 +1,3 @@
-#ifdef __EMSCRIPTEN__
-
 #include "platform/system/BrowserAddressOpener.h"
 
 #include <emscripten.h>
@@ -30,5 +28,3 @@ bool BrowserAddressOpener::Open(std::string_view address) {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

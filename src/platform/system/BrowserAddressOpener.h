@@ -1,7 +1,5 @@
 #pragma once
 
-#ifdef __EMSCRIPTEN__
-
 #include "platform/system/OpenAddress.h"
 
 namespace engine {
@@ -20,5 +18,3 @@ class BrowserAddressOpener final : public AddressOpener {
 };
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

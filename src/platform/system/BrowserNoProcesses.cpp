@@ -1,8 +1,6 @@
 // A page cannot start programs. The desktop's address opener is still named by the boot's
 // desktop path; in the browser its spawn fails the way a missing program does, and the web
 // program hands the boot the BrowserAddressOpener instead.
-#ifdef __EMSCRIPTEN__
-
 #include <errno.h>
 #include <spawn.h>
 
@@ -10,5 +8,3 @@ extern "C" int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_
                             const posix_spawnattr_t*, char* const[], char* const[]) {
   return ENOSYS;
 }
-
-#endif  // __EMSCRIPTEN__

@@ -3,8 +3,6 @@
 // time Post returns every job has run, which is what WaitIdle would have waited for; the
 // device stand-ins hand their results to the main-thread queue as they do on the desktop,
 // so the game sees them in the same frame as there.
-#ifdef __EMSCRIPTEN__
-
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -56,5 +54,3 @@ std::uint64_t WorkerThread::Finished() const {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

@@ -55,20 +55,6 @@ bool RectTransform::IsScreenRoot() const {
   return screenRoot_;
 }
 
-void RectTransform::SetAnchorMin(Vec2 a) {
-  Sync();
-  anchorMin_ = a;
-  Resized();
-  Apply();
-}
-
-void RectTransform::SetAnchorMax(Vec2 a) {
-  Sync();
-  anchorMax_ = a;
-  Resized();
-  Apply();
-}
-
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
   anchorMin_ = min;

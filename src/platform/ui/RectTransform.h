@@ -27,8 +27,6 @@ class RectTransform : public Component {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
   Vec2 AnchorMax() const { return anchorMax_; }
-  void SetAnchorMin(Vec2 a);
-  void SetAnchorMax(Vec2 a);
   void SetAnchors(Vec2 min, Vec2 max);
   Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 p);

@@ -9,6 +9,7 @@
 #include "game/flow/ViewManager.h"
 #include "game/trade/ClickedSpriteButton.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider2D.h"
@@ -65,9 +66,9 @@ struct TableRig {
     table = s.CreateObject("TradeTable");
     view->TradeTable = table;
     engine::GameObject* user = s.CreateObject("UserHolder", table);
-    user->SetLocalPosition({0, -1.2f, 0});
+    user->SetLocalPosition(table_layout::kUserHolder);
     engine::GameObject* bot = s.CreateObject("BotHolder", table);
-    bot->SetLocalPosition({0, 2.25f, 0});
+    bot->SetLocalPosition(table_layout::kBotHolder);
     view->UserHolder = user;
     view->BotHolder = bot;
     view->FairnessSlider = s.CreateObject("FairnessSlider")->AddComponent<engine::Slider>();
@@ -117,11 +118,11 @@ struct TableRig {
       *botFields[i] = o;
     }
     engine::GameObject* userHand = s.CreateObject("UserHand", table);
-    userHand->SetLocalPosition({0, -8, 0});
+    userHand->SetLocalPosition(table_layout::kUserHandPark);
     userHand->SetActive(false);
     trade->UserHand = userHand;
     engine::GameObject* botHand = s.CreateObject("BotHand", table);
-    botHand->SetLocalPosition({0, 9, 0});
+    botHand->SetLocalPosition(table_layout::kBotHandPark);
     botHand->SetActive(false);
     trade->BotHand = botHand;
     engine::GameObject* angry = s.CreateObject("BotAngryMessage", table);
