@@ -158,9 +158,9 @@ void BM_TradeFrame(benchmark::State& state) {
     run.marks = [&] { return rounds.WinShown(); };
     run.Play(game, kRunFrames, [&](int f) {
       rounds.Before(f);
-      if (f % 180 == 100 && rounds.Table()->IsTradePlaying()) ++swaps;
-      if (f % 180 == 40 && rounds.Table()->IsUserHandPlaying() &&
-          rounds.Table()->IsBotHandPlaying())
+      const int t = f % 180 - bench::TradeRounds::kAcceptAt;
+      if (t == 100 && rounds.Table()->IsTradePlaying()) ++swaps;
+      if (t == 40 && rounds.Table()->IsUserHandPlaying() && rounds.Table()->IsBotHandPlaying())
         ++hands;
     });
     run.Report(state);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/shelf/TradableBtn.h"
 #include "game/trade/TradeTableManager.h"
@@ -14,9 +15,10 @@
 
 namespace bench {
 
-// Each round (180 frames): the player touches Accept (both hands press, the piles swap, the
-// win panel opens and every bot toy is credited), the shelf refills twice, the slider moves
-// every 0.3 s, and a new bot toy flies in, which readies the table for the next round.
+// Each round (180 frames) is one trade game: both piles are laid and fly in, the player
+// touches Accept (both hands press, the piles swap, the win panel opens and every bot toy is
+// credited), the shelf refills twice and the slider moves every 0.3 s. The next round's reset
+// claims the win.
 class TradeRounds {
  public:
   explicit TradeRounds(Game& game, int toys = 40) : game_(game), toys_(toys) {}
@@ -32,30 +34,26 @@ class TradeRounds {
       *why = "no trade table";
       return false;
     }
-    // The player's toys, dropped from the shelf's buttons as a drag would drop them;
-    // the first wakes the table and brings the bot's first toy.
+    FillTable();
+    game_.Wait(1.5);
+    return true;
+  }
+
+  // The player's toys, dropped from the shelf's buttons as a drag would drop them (the
+  // first wakes the table and brings the bot's first toy), then the bot's, all at once.
+  void FillTable() {
     std::vector<toyswap::TradableBtn*> buttons;
     for (engine::GameObject* b : view_->ScorllerContent.Get()->Children()) {
       if (auto* tb = b->GetComponent<toyswap::TradableBtn>()) buttons.push_back(tb);
     }
-    if (buttons.empty()) {
-      *why = "the shelf is empty";
-      return false;
-    }
+    if (buttons.empty()) return;
     engine::Random spread(7);
     for (int i = 0; i < toys_; ++i) {
       buttons[static_cast<std::size_t>(i) % buttons.size()]->DropIt(
           {spread.Range(-1.7f, 1.7f), spread.Range(1.1f, 2.5f)}, 2.6f);
-      game_.Frames(3);
     }
-    game_.Wait(2.0);
-    // The bot's, flown in as it adds them.
-    while (BotToys() < toys_) {
+    while (BotToys() < toys_)
       table_->BotAddElement();
-      game_.Frames(2);
-    }
-    game_.Wait(1.5);
-    return true;
   }
 
   int BotToys() const {
@@ -70,11 +68,15 @@ class TradeRounds {
   // The script's part for frame `f` of a run, in rounds of 180 frames.
   void Before(int f) {
     const int t = f % 180;
-    if (t == 0) {
-      // A new round: the table opens again, the panel of the last win is closed, and the
-      // player is ahead, so that the bot accepts.
-      table_->LockThisTable(false);
+    if (t == 0 && view_->TradeSettled()) {
+      // A new game: the last one's win is claimed by the reset (a game has one result), and
+      // both piles are laid again at once, so their toys fly in together.
       if (engine::GameObject* panel = view_->WinPanel.Get()) panel->SetActive(false);
+      if (toyswap::GameManager* manager = toyswap::GameManager::Instance()) manager->Reset();
+      FillTable();
+    }
+    if (t == kAcceptAt) {
+      // The player is ahead, so that the bot accepts.
       if (table_->UserScore <= table_->BotScore)
         table_->AddUserScore(table_->BotScore - table_->UserScore + 5);
       game_.Pointer().Tap(game_.Point("UserAccept"));
@@ -83,17 +85,18 @@ class TradeRounds {
       static const char* const kTabs[] = {"PlushTab", "SpinnerTab", "FidgetTab", "PopTab"};
       game_.Pointer().Tap(game_.Point(kTabs[tab_++ % 4]));
     }
-    if (t > 10 && t % 18 == 0) {
+    if (t > 10 && t < kAcceptAt + 100 && t % 18 == 0) {
       if ((t / 18) % 2 == 0) {
         table_->AddBotScore(1);
       } else {
         table_->AddUserScore(1);
       }
     }
-    // A toy flies onto the bot's side, which also leaves the table ready for the next
-    // round's action once it lands.
-    if (t == 140) table_->BotAddElement();
   }
+
+  // The round's frame of the player's accept; both hands are out 40 frames later and the
+  // piles swap 100 frames later.
+  static constexpr int kAcceptAt = 20;
 
   toyswap::TradeTableManager* Table() const { return table_; }
   // Whether the win panel is showing.
