@@ -34,26 +34,30 @@ class TradeRounds {
       *why = "no trade table";
       return false;
     }
-    FillTable();
+    while (!FillStep())
+      game_.Frames(1);
     game_.Wait(1.5);
     return true;
   }
 
-  // The player's toys, dropped from the shelf's buttons as a drag would drop them (the
-  // first wakes the table and brings the bot's first toy), then the bot's, all at once.
-  void FillTable() {
+  // One step of laying the piles: a tenth of the player's toys, dropped from the shelf's
+  // buttons as a drag would drop them (the first wakes the table and brings the bot's first
+  // toy), and as many of the bot's. True once both piles are full.
+  bool FillStep() {
     std::vector<toyswap::TradableBtn*> buttons;
     for (engine::GameObject* b : view_->ScorllerContent.Get()->Children()) {
       if (auto* tb = b->GetComponent<toyswap::TradableBtn>()) buttons.push_back(tb);
     }
-    if (buttons.empty()) return;
-    engine::Random spread(7);
-    for (int i = 0; i < toys_; ++i) {
-      buttons[static_cast<std::size_t>(i) % buttons.size()]->DropIt(
-          {spread.Range(-1.7f, 1.7f), spread.Range(1.1f, 2.5f)}, 2.6f);
+    if (buttons.empty()) return true;
+    const int step = (toys_ + kFillSteps - 1) / kFillSteps;
+    for (int i = 0; i < step && UserToys() < toys_; ++i) {
+      const int n = UserToys();
+      buttons[static_cast<std::size_t>(n) % buttons.size()]->DropIt(
+          {spread_.Range(-1.7f, 1.7f), spread_.Range(1.1f, 2.5f)}, 2.6f);
     }
-    while (BotToys() < toys_)
+    for (int i = 0; i < step && BotToys() < toys_; ++i)
       table_->BotAddElement();
+    return UserToys() >= toys_ && BotToys() >= toys_;
   }
 
   int BotToys() const {
@@ -70,11 +74,12 @@ class TradeRounds {
     const int t = f % 180;
     if (t == 0 && view_->TradeSettled()) {
       // A new game: the last one's win is claimed by the reset (a game has one result), and
-      // both piles are laid again at once, so their toys fly in together.
+      // both piles are laid again over the next frames, so their toys fly in together.
       if (engine::GameObject* panel = view_->WinPanel.Get()) panel->SetActive(false);
       if (toyswap::GameManager* manager = toyswap::GameManager::Instance()) manager->Reset();
-      FillTable();
+      filling_ = true;
     }
+    if (filling_) filling_ = !FillStep();
     if (t == kAcceptAt) {
       // The player is ahead, so that the bot accepts.
       if (table_->UserScore <= table_->BotScore)
@@ -97,6 +102,7 @@ class TradeRounds {
   // The round's frame of the player's accept; both hands are out 40 frames later and the
   // piles swap 100 frames later.
   static constexpr int kAcceptAt = 20;
+  static constexpr int kFillSteps = 10;  // frames over which a round lays its piles
 
   toyswap::TradeTableManager* Table() const { return table_; }
   // Whether the win panel is showing.
@@ -111,6 +117,8 @@ class TradeRounds {
   toyswap::ViewManager* view_ = nullptr;
   toyswap::TradeTableManager* table_ = nullptr;
   int tab_ = 0;
+  bool filling_ = false;
+  engine::Random spread_{7};
 };
 
 }  // namespace bench
