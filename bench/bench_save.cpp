@@ -203,7 +203,7 @@ void BM_BuyItem(benchmark::State& state) {
   if (!Ready(state, g)) return;
   toyswap::PriceManager& prices = *g.Prices();
   const toyswap::TradableScriptable* cheapest = nullptr;
-  for (const toyswap::TradableScriptable& t : prices.Toys) {
+  for (const toyswap::TradableScriptable& t : prices.Toys()) {
     if (t.Price > 0 && (!cheapest || t.Price < cheapest->Price)) cheapest = &t;
   }
   if (!cheapest) {
@@ -235,7 +235,7 @@ void BM_ReturnPileOf20(benchmark::State& state) {
   toyswap::PriceManager& prices = *g.Prices();
   toyswap::ViewManager* view = toyswap::ViewManager::Instance();
   engine::GameObject* pile = view ? view->UserHolder.Get() : nullptr;
-  if (!pile || prices.Toys.empty()) {
+  if (!pile || prices.Toys().empty()) {
     state.SkipWithError("no table to put a pile on");
     return;
   }
@@ -244,7 +244,7 @@ void BM_ReturnPileOf20(benchmark::State& state) {
     engine::GameObject* toy = g.game->Scene().CreateObject("TableToy", pile);
     toy->AddComponent<toyswap::InstatiatedSprite>()->InitiateItem(
         nullptr, 3 + 2 * i,
-        toyswap::ItemId(prices.Toys[static_cast<std::size_t>(i) % prices.Toys.size()]));
+        toyswap::ItemId(prices.Toys()[static_cast<std::size_t>(i) % prices.Toys().size()]));
   }
   const int before = g.store->FlushCount;
   for (auto _ : state)

@@ -69,11 +69,11 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
     engine::Scene::BuildScope build(scene);
     BuildManagers(ctx);
     BuildSounds(ctx);
-    ctx.price->Toys = catalogue.Toys;
-    ctx.price->Pops = catalogue.Pops;
+    ctx.toys = catalogue.Toys;
+    ctx.pops = catalogue.Pops;
     ctx.price->ProfileKey = settings.GetString("profile.key");
-    LoadRecordSprites(ctx, ctx.price->Toys, "Toys");
-    LoadRecordSprites(ctx, ctx.price->Pops, "Pops");
+    LoadRecordSprites(ctx, ctx.toys, "Toys");
+    LoadRecordSprites(ctx, ctx.pops, "Pops");
     BuildEffects(ctx);
     BuildTradeTable(ctx);
     BuildTradeShelf(ctx);
@@ -85,6 +85,7 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
     BuildConsent(ctx);
     BuildFade(ctx);
     BuildLiveliness(ctx);
+    ctx.price->SetCatalogue(std::move(ctx.toys), std::move(ctx.pops));
     if (!ctx.missing.empty()) {
       if (error) *error = ctx.missing;
       // Nothing of a broken scene may run: destroyed before the build scope closes, no

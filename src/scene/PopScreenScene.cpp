@@ -151,7 +151,7 @@ void BuildPopScreen(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
   ViewManager& view = *ctx.view;
   const engine::SpriteHandle bubble = ctx.Sprite("pops/bubble.svg");
-  for (TradableScriptable& record : ctx.price->Pops) {
+  for (TradableScriptable& record : ctx.pops) {
     auto spots = std::make_shared<std::vector<BubbleSpot>>();
     std::string why;
     if (!LoadLayout(ctx, record.SpritePath, *spots, why)) {

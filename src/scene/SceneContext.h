@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/economy/Catalogue.h"
 #include "platform/core/Math.h"
@@ -36,6 +37,9 @@ struct SceneContext {
   GameManager* game = nullptr;
   ViewManager* view = nullptr;
   AudioManager* audio = nullptr;
+  // The catalogue while the scene is built (its records get their pictures and boards);
+  // handed to the price manager when the build ends, read-only from then on.
+  std::vector<TradableScriptable> toys, pops;
   // The roots of the world (the trade table) and of the screen canvases.
   engine::GameObject* world = nullptr;
 

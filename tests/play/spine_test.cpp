@@ -43,7 +43,7 @@ TEST(FirstRun, ProfileIsGeneratedAndStoredEncrypted) {
   EXPECT_EQ(pm->GetCoins(), 200);
   std::string expected = R"({"Coins":200,"TradableItems":[)";
   bool firstItem = true;
-  for (const auto* array : {&pm->Toys, &pm->Pops}) {
+  for (const auto* array : {&pm->Toys(), &pm->Pops()}) {
     for (const TradableScriptable& t : *array) {
       const int owned = t.Lock == LockType::None ? 3 : 0;
       EXPECT_EQ(pm->DoesUserOwnItem(ItemId(t)), owned) << ItemId(t);

@@ -122,7 +122,7 @@ class Monkey {
     if (toyswap::GameManager* gm = toyswap::GameManager::Instance())
       gm->OnResetGame.Add([this] { ++resets_; });
     if (toyswap::PriceManager* pm = toyswap::PriceManager::Instance()) {
-      for (const auto* list : {&pm->Toys, &pm->Pops}) {
+      for (const auto* list : {&pm->Toys(), &pm->Pops()}) {
         for (const toyswap::TradableScriptable& r : *list)
           catalogue_[toyswap::ItemId(r)] = &r;
       }

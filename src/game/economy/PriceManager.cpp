@@ -70,7 +70,18 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
 
 }  // namespace
 
+void PriceManager::SetCatalogue(std::vector<TradableScriptable> toys,
+                                std::vector<TradableScriptable> pops) {
+  if (created_) {
+    engine::Log::Error("the catalogue is set before the game starts; this late change is ignored");
+    return;
+  }
+  toys_ = std::move(toys);
+  pops_ = std::move(pops);
+}
+
 void PriceManager::OnCreated() {
+  created_ = true;
   if (!instance.TryRegister(this)) {
     GetScene().Destroy(this);
     return;
@@ -237,7 +248,7 @@ std::string PriceManager::KeepAside(engine::KeyValueStore& store) {
 }
 
 void PriceManager::SortArray() {
-  for (const TradableScriptable& t : Toys) {
+  for (const TradableScriptable& t : toys_) {
     switch (t.ToyCategory) {
       case Category::Popit:
         Popits.push_back(&t);
@@ -256,7 +267,7 @@ void PriceManager::SortArray() {
         break;
     }
   }
-  for (const TradableScriptable& t : Pops) {
+  for (const TradableScriptable& t : pops_) {
     switch (t.ToyCategory) {
       case Category::PopsOther:
         OtherPops.push_back(&t);
@@ -281,9 +292,9 @@ void PriceManager::GenerateProfile() {
   const auto add = [&](const TradableScriptable& t) {
     p.TradableItems.push_back({ItemId(t), t.Lock == LockType::None ? 3 : 0});
   };
-  for (const TradableScriptable& t : Toys)
+  for (const TradableScriptable& t : toys_)
     add(t);
-  for (const TradableScriptable& t : Pops)
+  for (const TradableScriptable& t : pops_)
     add(t);
   playerProfile = std::move(p);
   SaveProfile();
@@ -318,7 +329,7 @@ void PriceManager::ChangeCoins(std::int64_t coins) {
 }
 
 const TradableScriptable* PriceManager::Record(const std::string& id) const {
-  for (const auto* list : {&Toys, &Pops}) {
+  for (const auto* list : {&toys_, &pops_}) {
     for (const TradableScriptable& record : *list) {
       if (ItemId(record) == id) return &record;
     }
@@ -407,10 +418,10 @@ bool PriceManager::BuyItem(const TradableScriptable& TR, const engine::Action& a
 }
 
 const TradableScriptable* PriceManager::GetRandomElementForBot() {
-  if (Toys.empty()) return nullptr;
-  const int n = static_cast<int>(Toys.size());
+  if (toys_.empty()) return nullptr;
+  const int n = static_cast<int>(toys_.size());
   const int r = GetScene().Rng().Range(0, n);  // every toy, the last one too
-  return &Toys[static_cast<std::size_t>(r)];
+  return &toys_[static_cast<std::size_t>(r)];
 }
 
 }  // namespace toyswap

@@ -26,12 +26,17 @@ class PriceManager : public engine::Component {
   static inline engine::SingletonSlot<PriceManager> instance;
   static PriceManager* Instance() { return instance.Get(); }
 
-  // Set by the scene before creation.
-  std::vector<TradableScriptable> Toys;  // tradable toys, in shelf order
-  std::vector<TradableScriptable> Pops;  // pop-its of the pop game, in shelf order
-  std::string ProfileKey;                // 16 ASCII characters, from the settings
+  // The catalogue: the tradable toys and the pop-its of the pop game, each in shelf order.
+  // Given by the scene before creation and read-only from then on, so the records' addresses
+  // hold for the manager's life (a call after creation is refused with one line).
+  void SetCatalogue(std::vector<TradableScriptable> toys, std::vector<TradableScriptable> pops);
+  const std::vector<TradableScriptable>& Toys() const { return toys_; }
+  const std::vector<TradableScriptable>& Pops() const { return pops_; }
 
-  // Filled once by SortArray; the records stay owned by Toys and Pops.
+  // Set by the scene before creation.
+  std::string ProfileKey;  // 16 ASCII characters, from the settings
+
+  // Filled once by SortArray; the records stay owned by Toys() and Pops().
   std::vector<const TradableScriptable*> Popits, Plushes, Spinners, FidgetCubes;
   std::vector<const TradableScriptable*> ShapePops, AnimalPops, OtherPops;
 
@@ -76,6 +81,9 @@ class PriceManager : public engine::Component {
 
  private:
   void ChangeCoins(std::int64_t coins);
+  std::vector<TradableScriptable> toys_;
+  std::vector<TradableScriptable> pops_;
+  bool created_ = false;
   void SortArray();
   void GenerateProfile();
   // False when it was unreadable and no profile kept aside could take its place.

@@ -44,8 +44,7 @@ struct Economy {
     engine::Scene& s = game.GetScene();
     engine::Scene::BuildScope build(s);
     auto* pm = s.CreateObject("Economy")->AddComponent<PriceManager>();
-    pm->Toys = std::move(toys);
-    pm->Pops = std::move(pops);
+    pm->SetCatalogue(std::move(toys), std::move(pops));
     pm->ProfileKey = kKey;
     return pm;
   }
@@ -168,7 +167,7 @@ TEST(PriceManager, ProfileSurvivesARestart) {
     Economy e;
     PriceManager* pm = e.MakeDefault();
     pm->AddCoins(55);
-    const TradableScriptable plush = pm->Toys[1];
+    const TradableScriptable plush = pm->Toys()[1];
     pm->BuyItem(plush);
     kept = e.store->CopyOfFlushed();
   }
@@ -183,7 +182,7 @@ TEST(PriceManager, WalletRules) {
   PriceManager* pm = e.MakeDefault();
   int raised = 0;
   pm->OnCoinChanged.Add([&] { ++raised; });
-  const TradableScriptable& plush = pm->Toys[1];  // 50 coins, awards 2
+  const TradableScriptable& plush = pm->Toys()[1];  // 50 coins, awards 2
 
   pm->AddCoins(-150);  // exactly the price left
   EXPECT_TRUE(pm->CanUserAfford(50));
@@ -250,7 +249,7 @@ TEST(PriceManager, SortArrayAndTheBotsDraw) {
   // The draw reaches every record of Toys, the last one too, and never beyond.
   std::vector<int> seen(4, 0);
   for (int i = 0; i < 600; ++i) {
-    const auto at = pm->GetRandomElementForBot() - pm->Toys.data();
+    const auto at = pm->GetRandomElementForBot() - pm->Toys().data();
     ASSERT_TRUE(at >= 0 && at < 4) << at;
     ++seen[static_cast<std::size_t>(at)];
   }

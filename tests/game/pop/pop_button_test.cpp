@@ -43,7 +43,7 @@ struct ButtonUnderTest {
 TEST(PopButton, ShowsTheLockByLockTypeAndOwnedCount) {
   GameFixture game;
   game.Frames(1);
-  const TradableScriptable& model = PriceManager::Instance()->Pops.front();
+  const TradableScriptable& model = PriceManager::Instance()->Pops().front();
   const auto coin = ViewManager::Instance()->CoinSprite;
   ASSERT_NE(coin, nullptr);
   struct Case {

@@ -32,7 +32,7 @@ std::size_t LayoutSize(const std::string& picture) {
 TEST(PopTemplates, EveryPopItHasAWellFormedBoard) {
   GameFixture game;
   game.Frames(1);
-  const std::vector<TradableScriptable>& pops = PriceManager::Instance()->Pops;
+  const std::vector<TradableScriptable>& pops = PriceManager::Instance()->Pops();
   ASSERT_EQ(pops.size(), 12u);
   for (const TradableScriptable& record : pops) {
     SCOPED_TRACE(record.PopPrefabName);

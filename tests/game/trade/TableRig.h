@@ -59,8 +59,9 @@ struct TableRig {
         });
     price = managers->AddComponent<PriceManager>();
     price->ProfileKey = "mockquiltbarnfog";
-    price->Toys = {Toy(Category::Popit, 0), Toy(Category::Spinners, 1), Toy(Category::PlushToys, 2),
-                   Toy(Category::FidgetCubes, 3)};
+    price->SetCatalogue({Toy(Category::Popit, 0), Toy(Category::Spinners, 1),
+                         Toy(Category::PlushToys, 2), Toy(Category::FidgetCubes, 3)},
+                        {});
     view = managers->AddComponent<ViewManager>();
 
     table = s.CreateObject("TradeTable");

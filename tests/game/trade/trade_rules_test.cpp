@@ -328,7 +328,7 @@ TEST(BotToys, TheBotsToyFliesFromAboveToARandomSpotOfTheSeed) {
   const float y = probe.Range(3.75f, 4.96f);
   ASSERT_EQ(rig.BotToys(), 1u);
   engine::GameObject* toy = rig.view->BotHolder->Child(0);
-  const std::string id = ItemId(rig.price->Toys[static_cast<std::size_t>(pick)]);
+  const std::string id = ItemId(rig.price->Toys()[static_cast<std::size_t>(pick)]);
   EXPECT_EQ(toy->Name(), id);
   EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->ItemID(), id);
   EXPECT_EQ(toy->Position(), (engine::Vec3{0, 8, 0}));
