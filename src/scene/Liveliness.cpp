@@ -1,19 +1,13 @@
 // The last part of the scene: it finds the buttons the other builders made, by name, and
-// gives them life (idle animations, a punch on every click), and starts analytics.
-#include <set>
+// gives them their idle animations (their click punch is their builder's: ui::Click), and
+// starts analytics.
 #include <vector>
 
-#include "game/fx/ButtonSound.h"
-#include "game/fx/ClickResize.h"
 #include "game/fx/ShakeButton.h"
-#include "game/panels/LosePanel.h"
-#include "game/panels/PopUp.h"
 #include "game/panels/WinPanel.h"
 #include "game/prompts/Analyticsobject.h"
-#include "platform/ads/AdOverlay.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
@@ -78,55 +72,6 @@ void Idle(engine::GameObject* button, int animation) {
   shake->configured = true;
 }
 
-// The pieces whose own scale a panel or pop-up tweens when it shows. A click punch takes
-// its rest size before the button's first active frame, which for these is the hidden
-// scale 0, so they keep their plain click sound instead.
-std::set<const engine::GameObject*> ScaledByTheirPanel(engine::Scene& scene) {
-  std::set<const engine::GameObject*> out;
-  const auto add = [&out](const engine::Ref<engine::GameObject>& piece) {
-    if (const engine::GameObject* o = piece.Get()) out.insert(o);
-  };
-  for (engine::GameObject* root : scene.Roots()) {
-    std::vector<WinPanel*> wins;
-    root->GetComponentsInChildren(wins);
-    for (WinPanel* p : wins) {
-      for (const auto* piece :
-           {&p->AdsNotready, &p->Arrow, &p->EanedBarObject, &p->AdButtonObject, &p->MultiplierBar,
-            &p->LoseBtn, &p->TitleObject, &p->EmojiObject, &p->PopItButton})
-        add(*piece);
-    }
-    std::vector<LosePanel*> losses;
-    root->GetComponentsInChildren(losses);
-    for (LosePanel* p : losses) {
-      for (const auto* piece : {&p->LoseBtn, &p->TitleObject, &p->EmojiObject, &p->PopItButton})
-        add(*piece);
-    }
-    std::vector<PopUp*> popUps;
-    root->GetComponentsInChildren(popUps);
-    for (PopUp* p : popUps)
-      add(p->PopUpContainer);
-  }
-  return out;
-}
-
-// Every button of the game's own screens punches on click. ClickResize plays "Click"
-// itself, so it takes the place of the button's ButtonSound (with both, a click would be
-// heard twice). Left alone: the pieces their panel scales in (see above) and the ad
-// stand-in's card, which is not the game's.
-void PunchEveryButton(engine::Scene& scene) {
-  const std::set<const engine::GameObject*> scaled = ScaledByTheirPanel(scene);
-  std::vector<engine::Button*> buttons;
-  for (engine::GameObject* root : scene.Roots())
-    root->GetComponentsInChildren(buttons);
-  for (engine::Button* button : buttons) {
-    engine::GameObject* o = button->Object();
-    if (scaled.contains(o) || o->GetComponentInParent<engine::AdOverlay>()) continue;
-    if (o->GetComponent<ClickResize>()) continue;
-    if (ButtonSound* sound = o->GetComponent<ButtonSound>()) scene.Destroy(sound);
-    o->AddComponent<ClickResize>();
-  }
-}
-
 }  // namespace
 
 void BuildLiveliness(SceneContext& ctx) {
@@ -143,7 +88,6 @@ void BuildLiveliness(SceneContext& ctx) {
     for (WinPanel* p : wins)
       Idle(p->AdButtonObject.Get(), kVibrateUp);
   }
-  PunchEveryButton(s);
 
   if (engine::GameObject* managers = s.Find("Managers")) managers->AddComponent<Analyticsobject>();
 }

@@ -114,7 +114,8 @@ void BuildWinPanel(SceneContext& ctx) {
                                            p.Claim();
                                            if (ViewManager* v = ViewManager::Instance())
                                              v->StartPopGame();
-                                         }))
+                                         }),
+                                  {}, 64.0f, Color::White(), ui::Click::Sound)
                            ->Object();
 
   engine::Image* earned =
@@ -129,7 +130,8 @@ void BuildWinPanel(SceneContext& ctx) {
 
   engine::Button* ad = ui::Button(s, canvas, "AdButtonObject", ctx.Sprite("panels/btn_ad.svg"),
                                   Place{{0.5f, 0.5f}, {0, -380}, {600, 180}},
-                                  ui::On(panel, [](WinPanel& p) { p.WatchAdd(); }));
+                                  ui::On(panel, [](WinPanel& p) { p.WatchAdd(); }), {}, 64.0f,
+                                  Color::White(), ui::Click::Sound);
   panel->AdButtonObject = ad->Object();
   panel->AdTextBtn = Words(ctx, ad->Object(), "AdTextBtn", "Claim 0",
                            Place{{0.5f, 0.5f}, {70, 20}, {400, 100}}, kButtonSize);
@@ -170,13 +172,15 @@ void BuildLosePanel(SceneContext& ctx) {
                                            p.Lose();
                                            if (ViewManager* v = ViewManager::Instance())
                                              v->StartPopGame();
-                                         }))
+                                         }),
+                                  {}, 64.0f, Color::White(), ui::Click::Sound)
                            ->Object();
   Words(ctx, canvas, "Message", "Your toys go back to your shelf.",
         Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
   engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
                                      Place{{0.5f, 0.5f}, {0, -330}, {560, 170}},
-                                     ui::On(panel, [](LosePanel& p) { p.Lose(); }));
+                                     ui::On(panel, [](LosePanel& p) { p.Lose(); }), {}, 64.0f,
+                                     Color::White(), ui::Click::Sound);
   Words(ctx, again->Object(), "Label", "Try again", Place{{0.5f, 0.5f}, {65, 19}, {360, 100}},
         kButtonSize);
   panel->LoseBtn = again->Object();

@@ -70,8 +70,9 @@ engine::Template ShelfButtonTemplate(SceneContext& ctx, bool popShelf,
   return engine::Template(popShelf ? "PopItBtn" : "TradableBtn", [=](engine::Scene& s,
                                                                      engine::GameObject* parent) {
     // The card's layout, from its centre (the card is 220 x 260).
-    engine::Button* button = ui::Button(s, parent, "ShelfButton", card,
-                                        Place{{0, 0.5f}, {0, 0}, shelf::kButtonSize}, {});
+    engine::Button* button =
+        ui::Button(s, parent, "ShelfButton", card, Place{{0, 0.5f}, {0, 0}, shelf::kButtonSize}, {},
+                   {}, 64.0f, engine::Color::White(), ui::Click::Sound);
     engine::GameObject* root = button->Object();
     engine::Image* standing =
         Decal(s, root, "StandingImage", nullptr, Place{{0.5f, 0.5f}, {0, 18}, {170, 170}});

@@ -1,6 +1,7 @@
 #include "scene/UiBuild.h"
 
 #include "game/fx/ButtonSound.h"
+#include "game/fx/ClickResize.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -69,14 +70,17 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, std::strin
 
 engine::Button* Button(engine::Scene& scene, engine::GameObject* parent, std::string name,
                        engine::SpriteHandle sprite, const Place& place, engine::Action onClick,
-                       std::string label, float fontSize, engine::Color labelColour,
-                       bool clickSound) {
+                       std::string label, float fontSize, engine::Color labelColour, Click click) {
   engine::Image* image = Image(scene, parent, name, std::move(sprite), place);
   engine::GameObject* o = image->Object();
   auto* button = o->AddComponent<engine::Button>();
   button->SetTargetGraphic(image);
   if (onClick) button->OnClick.Add(std::move(onClick));
-  if (clickSound) o->AddComponent<ButtonSound>();
+  if (click == Click::Sound) {
+    o->AddComponent<ButtonSound>();
+  } else {
+    o->AddComponent<ClickResize>();
+  }
   if (!label.empty()) {
     engine::GameObject* text = Stretch(scene, o, "Label", 8.0f);
     auto* t = text->AddComponent<engine::Text>();

@@ -45,13 +45,19 @@ engine::Text* Label(engine::Scene& scene, engine::GameObject* parent, std::strin
                     std::string text, const Place& place, float fontSize,
                     engine::Color colour = engine::Color::Hex(0x4a2f52),
                     engine::TextAlign align = engine::TextAlign::MiddleCenter);
+// How a button answers a click. Every button clicks audibly: with a punch of its scale and
+// the click sound (ClickResize), the game's screens' way; or with the sound alone
+// (ButtonSound), for a button whose own scale something else tweens (a piece its panel
+// scales in, whose rest size would be the hidden 0) and for the shelf's cards.
+enum class Click { Punch, Sound };
+
 // A button: an image that takes the press, with an optional label on it. `onClick` is
-// added to the button's click event. Every button clicks audibly (a ButtonSound); pass
-// clickSound false for one that plays the click itself (a click punch).
+// added to the button's click event.
 engine::Button* Button(engine::Scene& scene, engine::GameObject* parent, std::string name,
                        engine::SpriteHandle sprite, const Place& place, engine::Action onClick,
                        std::string label = {}, float fontSize = 64.0f,
-                       engine::Color labelColour = engine::Color::White(), bool clickSound = true);
+                       engine::Color labelColour = engine::Color::White(),
+                       Click click = Click::Punch);
 // Places a button's label where its picture leaves room for it (the mode buttons carry
 // their picture on the left and the word on the right).
 void PlaceLabel(engine::Button* button, engine::Vec2 centre, engine::Vec2 size);
