@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/core/Log.h"
 
 namespace toyswap {
 namespace {
@@ -65,22 +66,6 @@ constexpr const char* kDayText = "86400 seconds (a day of game time)";
 
 }  // namespace
 
-std::string PrintableScriptText(std::string_view text, std::size_t shown) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > shown) out += "...";
-  return out;
-}
-
 ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
   if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
   const std::vector<std::string_view> w = Words(line);
@@ -140,7 +125,7 @@ ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
       return fail("ad takes 'watch' or 'close'");
     c.kind = w[1] == "watch" ? ScriptCommand::Kind::AdWatch : ScriptCommand::Kind::AdClose;
   } else {
-    return fail("unknown command '" + PrintableScriptText(verb) + "'");
+    return fail("unknown command '" + engine::Log::Printable(verb) + "'");
   }
   return {std::move(c), {}};
 }

@@ -55,9 +55,4 @@ inline constexpr long long kMaxScriptFrames = 24LL * 60 * 60 * 60;
 // Parses one line; `#` starts a comment.
 ScriptParse ParseScriptLine(std::string_view line, int lineNumber);
 
-// Text from a script (or a path it names) as an error message shows it: every byte that
-// is not printable ASCII, and the backslash, written as \xNN, so no control sequence
-// reaches the terminal; cut short after `shown` bytes.
-std::string PrintableScriptText(std::string_view text, std::size_t shown = 200);
-
 }  // namespace toyswap

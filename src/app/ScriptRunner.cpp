@@ -5,6 +5,7 @@
 
 #include "app/StateDump.h"
 #include "platform/ads/Ads.h"
+#include "platform/core/Log.h"
 #include "platform/input/PointerScript.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
@@ -45,16 +46,16 @@ bool ScriptRunner::Resolve(const ScriptTarget& target, int line, engine::Vec2& a
   const engine::GameObject* o = scene_.Find(target.path);
   const std::string where = "line " + std::to_string(line) + ": ";
   if (!o) {
-    *error = where + "no object matches '" + PrintableScriptText(target.path) + "'";
+    *error = where + "no object matches '" + engine::Log::Printable(target.path) + "'";
     return false;
   }
   if (!o->ActiveInHierarchy()) {
-    *error = where + "'" + PrintableScriptText(target.path) + "' is not active";
+    *error = where + "'" + engine::Log::Printable(target.path) + "' is not active";
     return false;
   }
   const auto centre = engine::ScreenHitCenter(o);
   if (!centre) {
-    *error = where + "'" + PrintableScriptText(target.path) + "' has nothing to touch";
+    *error = where + "'" + engine::Log::Printable(target.path) + "' has nothing to touch";
     return false;
   }
   at = *centre;
@@ -106,7 +107,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
     case Kind::Inspect: {
       const engine::GameObject* o = scene_.Find(c.text);
       if (!o) {
-        *error = where + "no object matches '" + PrintableScriptText(c.text) + "'";
+        *error = where + "no object matches '" + engine::Log::Printable(c.text) + "'";
         return false;
       }
       out_ << InspectObject(*o).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -125,7 +126,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
       render->DrawFrame();
       std::string why;
       if (!frame->SavePng(c.text, &why)) {
-        *error = where + PrintableScriptText(why, 8192);
+        *error = where + engine::Log::Printable(why, 8192);
         return false;
       }
       return true;

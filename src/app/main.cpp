@@ -195,7 +195,7 @@ int RunHeadless(const Options& o) {
     file.open(o.script);
     if (!file) {
       std::fprintf(stderr, "toyswap: cannot read the script %s\n",
-                   toyswap::PrintableScriptText(o.script).c_str());
+                   engine::Log::Printable(o.script).c_str());
       return 2;
     }
     in = &file;

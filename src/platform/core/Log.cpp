@@ -54,6 +54,22 @@ void SetProgramName(std::string_view name) {
   s.program = name;
 }
 
+std::string Printable(std::string_view text, std::size_t shown) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size() && i < shown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > shown) out += "...";
+  return out;
+}
+
 SinkId AttachSink(Sink sink) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

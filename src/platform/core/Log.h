@@ -32,6 +32,11 @@ inline void Error(std::string_view line) {
 // it first thing.
 void SetProgramName(std::string_view name);
 
+// Outside text (an address, a script's word) as it may appear in a log line or an error:
+// cut to `shown` bytes (then "..."), with every byte that could break a line or a terminal,
+// and the backslash itself, written as \xNN.
+std::string Printable(std::string_view text, std::size_t shown = 200);
+
 SinkId AttachSink(Sink sink);
 void DetachSink(SinkId id);
 // Silences stderr (sinks still receive every line); the headless tests use it to keep

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -57,25 +56,6 @@ bool IsAddressCharacter(char c) {
   return std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr && c != '\0';
 }
 
-// The address as it may appear in the log: cut short, with every byte that could break a
-// log line or a terminal written as \xNN.
-std::string Printable(std::string_view address) {
-  std::string out;
-  const std::size_t shown = std::min<std::size_t>(address.size(), 200);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto c = static_cast<unsigned char>(address[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\') {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (shown < address.size()) out += "...";
-  return out;
-}
-
 }  // namespace
 
 std::optional<std::string> AddressPolicy::Refusal(std::string_view address) const {
@@ -117,7 +97,7 @@ std::optional<std::string> AddressPolicy::Refusal(std::string_view address) cons
 bool AddressPolicy::Allow(std::string_view address) const {
   const auto why = Refusal(address);
   if (!why) return true;
-  Log::Warning("address: refused to open \"" + Printable(address) + "\": " + *why);
+  Log::Warning("address: refused to open \"" + Log::Printable(address) + "\": " + *why);
   return false;
 }
 
@@ -158,7 +138,7 @@ bool DesktopAddressOpener::Open(std::string_view address) {
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {
-    Log::Warning("address: cannot start " + program_ + " to open \"" + Printable(address) +
+    Log::Warning("address: cannot start " + program_ + " to open \"" + Log::Printable(address) +
                  "\": " + std::strerror(err));
     return false;
   }
@@ -192,8 +172,8 @@ void DesktopAddressOpener::Reaped(const Child& child, int status) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                             : "signal " + std::to_string(WTERMSIG(status));
-  Log::Warning("address: " + program_ + " could not open \"" + Printable(child.address) + "\" (" +
-               how + ")");
+  Log::Warning("address: " + program_ + " could not open \"" + Log::Printable(child.address) +
+               "\" (" + how + ")");
 }
 
 bool RecordingAddressOpener::Open(std::string_view address) {
