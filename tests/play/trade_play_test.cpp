@@ -17,28 +17,11 @@ namespace {
 using testing_support::GameFixture;
 using Json = nlohmann::ordered_json;
 
-GameFixture::Options Seed(std::uint64_t seed) {
-  GameFixture::Options o;
-  o.seed = seed;
-  return o;
-}
-
-// From the menu to a table with two pop-its on the player's side and the bot's first toy
-// landed.
-void TwoToysOnTheTable(GameFixture& game) {
-  game.AcceptConsent();
-  game.Tap("TradeModeButton");
-  game.Wait(1.2);
-  game.Drag("ScorllerContent/Popit0", "TradeTable");
-  game.Drag("ScorllerContent/Popit1", "TradeTable");
-  game.Wait(0.8);
-}
-
 // With seed 21 the bot answers the two pop-its (score 5) with a FidgetCubes1 (4), and asked
 // for more adds a Spinners0 (1): a fair table, which it accepts for 150 coins.
 TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
-  GameFixture game(Seed(21));
-  TwoToysOnTheTable(game);
+  GameFixture game(GameFixture::Seeded(21));
+  game.TwoToysOnTheTable();
   Json state = game.Dump();
   EXPECT_EQ(state["table"]["player"], Json::array({"Popit0", "Popit1"}));
   EXPECT_EQ(state["table"]["bot"], Json::array({"FidgetCubes1"}));
@@ -80,8 +63,8 @@ TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
 }
 
 TEST(TradePlay, CancellingGivesThePlayersToysBack) {
-  GameFixture game(Seed(1));
-  TwoToysOnTheTable(game);
+  GameFixture game(GameFixture::Seeded(1));
+  game.TwoToysOnTheTable();
   game.Tap("PlushTab");
   game.Wait(0.6);
   game.Drag("ScorllerContent/PlushToys0", "TradeTable");
@@ -113,8 +96,8 @@ TEST(TradePlay, CancellingGivesThePlayersToysBack) {
 TEST(TradePlay, ASeedReplaysTheWholeGame) {
   Json first;
   for (int run = 0; run < 2; ++run) {
-    GameFixture game(Seed(21));
-    TwoToysOnTheTable(game);
+    GameFixture game(GameFixture::Seeded(21));
+    game.TwoToysOnTheTable();
     game.Tap("UserAdd");
     game.Wait(2.2);
     game.Tap("UserAccept");

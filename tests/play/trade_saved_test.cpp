@@ -19,18 +19,8 @@ namespace {
 using testing_support::GameFixture;
 using Json = nlohmann::ordered_json;
 
-// From the menu to a table with two pop-its on the player's side and the bot's first toy
-// landed (seed 21: a FidgetCubes1; asked for more, a Spinners0, and a fair table the bot
-// accepts for 150 coins).
-void TwoToysOnTheTable(GameFixture& game) {
-  game.AcceptConsent();
-  game.Tap("TradeModeButton");
-  game.Wait(1.2);
-  game.Drag("ScorllerContent/Popit0", "TradeTable");
-  game.Drag("ScorllerContent/Popit1", "TradeTable");
-  game.Wait(0.8);
-}
-
+// Seed 21 deals the bot's first toy a FidgetCubes1; asked for more, a Spinners0, and a fair
+// table the bot accepts for 150 coins.
 void AskMoreAndAccept(GameFixture& game) {
   game.Tap("UserAdd");
   game.Wait(2.2);
@@ -78,17 +68,17 @@ TEST(TradeSaved, EveryMomentOfATradeGameEndsInWhatThePlayerOwned) {
          g.Drag("ScorllerContent/Popit0", "TradeTable");
        },
        kUntouched},
-      {"two toys and the bot's", TwoToysOnTheTable, kUntouched},
+      {"two toys and the bot's", [](GameFixture& g) { g.TwoToysOnTheTable(); }, kUntouched},
       {"accepted, the piles still moving",
        [](GameFixture& g) {
-         TwoToysOnTheTable(g);
+         g.TwoToysOnTheTable();
          AskMoreAndAccept(g);
          g.Wait(0.5);
        },
        kWon},
       {"the win panel, before the claim",
        [](GameFixture& g) {
-         TwoToysOnTheTable(g);
+         g.TwoToysOnTheTable();
          AskMoreAndAccept(g);
          g.Wait(2.4);
          ASSERT_TRUE(g.IsActive("WinPanel"));
@@ -96,7 +86,7 @@ TEST(TradeSaved, EveryMomentOfATradeGameEndsInWhatThePlayerOwned) {
        kWon},
       {"just after the claim",
        [](GameFixture& g) {
-         TwoToysOnTheTable(g);
+         g.TwoToysOnTheTable();
          AskMoreAndAccept(g);
          g.Wait(4.5);
          g.Tap("WinPanel/LoseBtn/ClaimButton");
@@ -104,7 +94,7 @@ TEST(TradeSaved, EveryMomentOfATradeGameEndsInWhatThePlayerOwned) {
        kWon},
       {"the lose panel",
        [](GameFixture& g) {
-         TwoToysOnTheTable(g);
+         g.TwoToysOnTheTable();
          g.Tap("UserRefuse");
          g.Wait(3.5);
          ASSERT_TRUE(g.IsActive("LosePanel"));
@@ -112,7 +102,7 @@ TEST(TradeSaved, EveryMomentOfATradeGameEndsInWhatThePlayerOwned) {
        kUntouched},
       {"home with toys on the table",
        [](GameFixture& g) {
-         TwoToysOnTheTable(g);
+         g.TwoToysOnTheTable();
          g.Tap("HomeBtn");
          g.Wait(1.0);
        },

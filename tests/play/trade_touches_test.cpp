@@ -22,12 +22,6 @@ namespace {
 using testing_support::GameFixture;
 using Json = nlohmann::ordered_json;
 
-GameFixture::Options Seed(std::uint64_t seed) {
-  GameFixture::Options o;
-  o.seed = seed;
-  return o;
-}
-
 void Start(GameFixture& game) {
   game.AcceptConsent();
   game.Tap("TradeModeButton");
@@ -58,7 +52,7 @@ TEST(TradeTouches, ATouchDuringAnAnswerNeverFreezesTheTable) {
   for (const char* second : {"UserRefuse", "UserAccept"}) {
     for (std::uint64_t seed : {1, 3, 6}) {
       SCOPED_TRACE(std::string(second) + ", seed " + std::to_string(seed));
-      GameFixture game(Seed(seed));
+      GameFixture game(GameFixture::Seeded(seed));
       Start(game);
       game.Drag("ScorllerContent/Popit0", "TradeTable", 0.4f);
       game.Tap("UserAdd");
@@ -81,7 +75,7 @@ TEST(TradeTouches, ATouchDuringAnAnswerNeverFreezesTheTable) {
 // The no-coins pop-up opened and closed over an accepted trade gives back only its own
 // lock: the trade's stays, and the game ends with the win alone.
 TEST(TradeTouches, APopUpOverAnAcceptedTradeLeavesItDecided) {
-  GameFixture game(Seed(kAccepting));
+  GameFixture game(GameFixture::Seeded(kAccepting));
   Start(game);
   game.Tap("ScorllerContent/Popit3");  // bought: 40 coins left
   ASSERT_EQ(Owned("Popit3"), 1);
@@ -109,7 +103,7 @@ TEST(TradeTouches, APopUpOverAnAcceptedTradeLeavesItDecided) {
 TEST(TradeTouches, ADecidedTradeTakesNoMoreToys) {
   for (const bool accepted : {true, false}) {
     SCOPED_TRACE(accepted ? "accepted" : "cancelled");
-    GameFixture game(Seed(kAccepting));
+    GameFixture game(GameFixture::Seeded(kAccepting));
     if (accepted) {
       AcceptedTable(game);
     } else {
@@ -135,7 +129,7 @@ TEST(TradeTouches, ADecidedTradeTakesNoMoreToys) {
 TEST(TradeTouches, HomeAfterTheBotAcceptedStillPaysTheTrade) {
   for (const double after : {0.0, 0.6, 1.5, 2.05}) {
     SCOPED_TRACE(after);
-    GameFixture game(Seed(kAccepting));
+    GameFixture game(GameFixture::Seeded(kAccepting));
     AcceptedTable(game);
     game.Wait(after);
     game.Tap("HomeBtn");
@@ -157,7 +151,7 @@ TEST(TradeTouches, HomeAfterTheBotAcceptedStillPaysTheTrade) {
 // The reset after every game leaves every shelf button showing the profile, also when the
 // shelf's tab did not change (from the second game on).
 TEST(TradeTouches, EveryResetLeavesTheShelfShowingTheProfile) {
-  GameFixture game(Seed(kAccepting));
+  GameFixture game(GameFixture::Seeded(kAccepting));
   Start(game);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
@@ -182,7 +176,7 @@ TEST(TradeTouches, EveryResetLeavesTheShelfShowingTheProfile) {
 TEST(TradeTouches, TheWinPanelsArrowStopsWithThePanel) {
   for (const bool ad : {false, true}) {
     SCOPED_TRACE(ad ? "the ad's reward" : "the claim");
-    GameFixture::Options o = Seed(kAccepting);
+    GameFixture::Options o = GameFixture::Seeded(kAccepting);
     o.overrides = {"ads.rewardThread=main", "ads.initDelay=0.1", "ads.loadDelay=0.2",
                    "ads.length=1"};
     GameFixture game(std::move(o));

@@ -23,6 +23,19 @@ namespace {
 
 constexpr const char* kKey = "mockquiltbarnfog";
 
+// A headless run on `dir` that plays what it is sent, seed 21's table.
+std::vector<std::string> ScriptedOn(const fs::path& dir) {
+  return {"--headless", "--screen", "90x160",   "--data-dir", dir.string(),
+          "--seed",     "21",       "--script", "-"};
+}
+
+// Accepts the consent and waits until the menu's first save is there.
+void PastTheConsent(GameProcess& game) {
+  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
+    game.Send(line);
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+}
+
 // Hands the folder and its files to the user the child runs as.
 void GiveToChild(const fs::path& dir) {
   if (geteuid() != 0) return;
@@ -216,15 +229,11 @@ TEST(DataFolder, TwoFirstStartsAtOnceBothPlayOrOneRefusesClearly) {
 TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
   TempFolder tmp;
   const fs::path dir = tmp / "data";
-  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
-                                         "--data-dir", dir.string(), "--seed",
-                                         "21",         "--script",   "-"};
+  const std::vector<std::string> args = ScriptedOn(dir);
   GameProcess game;
   std::string why;
   ASSERT_TRUE(game.Start({args}, &why)) << why;
-  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
-    game.Send(line);
-  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  PastTheConsent(game);
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(StoreFile(dir).c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -322,15 +331,11 @@ TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
   if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be made here";
   const fs::path dir = tmp / "disk" / "data";
   const fs::path room = dir / "saves.reserve";
-  const std::vector<std::string> args = {"--headless", "--screen",   "90x160",
-                                         "--data-dir", dir.string(), "--seed",
-                                         "21",         "--script",   "-"};
+  const std::vector<std::string> args = ScriptedOn(dir);
   GameProcess game;
   std::string why;
   ASSERT_TRUE(game.Start({args}, &why)) << why;
-  for (const char* line : {"tap AcceptButton", "wait 0.7", "dump"})
-    game.Send(line);
-  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  PastTheConsent(game);
   ASSERT_EQ(fs::file_size(room), engine::kRoomBytes);
   disk.Fill();
   std::istringstream script(

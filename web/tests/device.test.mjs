@@ -3,30 +3,14 @@
 // into the feedback field with the phone's keyboard, and every screen at the shapes of
 // phones and tablets. Each leaves screenshots in the output folder.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
 import {
-  findChromium, frames, inspect, launchPhone, locate, serve, shot, site, tap, waitForGame,
+  frames, inspect, launchPhone, locate, serve, sharedPhone, shot, skip, tap, waitForGame,
   waitForState, watchErrors,
 } from './phone.mjs';
 
-const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
-  : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
-    : false;
-
-let server;
-let phone;
-before(async () => {
-  if (skip) return;
-  server = await serve();
-  phone = await launchPhone();
-});
-after(async () => {
-  await phone?.close();
-  await server?.stop();
-});
+const rig = sharedPhone();
 
 // The page read through the protocol's own evaluation, which (unlike page.evaluate) is not
 // a user gesture: what it sees is what the page has without one. `expression` may be a
@@ -65,7 +49,7 @@ test('sound runs after real touches, with no other gesture', { skip, timeout: 12
     const page = fresh.context.pages()[0] ?? await fresh.context.newPage();
     const errors = watchErrors(page);
     const cdp = await page.context().newCDPSession(page);
-    await page.goto(`${server.url}?seed=1`);
+    await page.goto(`${rig.server.url}?seed=1`);
     await quietlyUntil(cdp, `window.toyswapReadyAt !== undefined && ${gameState}.screen === 'consent'`,
       'the consent screen');
     await quietlyUntil(cdp, `JSON.parse(Module.ccall('toyswap_locate', 'string', ['string'], ['AcceptButton'])).reaches`,
@@ -99,7 +83,7 @@ async function menuPlaces(page) {
 }
 
 async function openMenu(page) {
-  await page.goto(`${server.url}?seed=1`);
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   const s = await waitForState(page, (st) => st && (st.screen === 'consent' || st.screen === 'menu'));
   if (s.screen === 'consent') await tap(page, 'AcceptButton');
@@ -108,7 +92,7 @@ async function openMenu(page) {
 }
 
 test('a turn to landscape and back keeps the menu in place', { skip, timeout: 120000 }, async () => {
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
   await page.setViewportSize({ width: 390, height: 844 });
   await openMenu(page);
@@ -149,8 +133,8 @@ test('a turn to landscape and back keeps the menu in place', { skip, timeout: 12
 });
 
 test('the page is installable: its icons load', { skip, timeout: 60000 }, async () => {
-  const page = await phone.context.newPage();
-  await page.goto(`${server.url}?seed=1`);
+  const page = await rig.phone.context.newPage();
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   const found = await page.evaluate(async () => {
     const load = (src) => new Promise((done) => {
@@ -183,7 +167,7 @@ test('the page is installable: its icons load', { skip, timeout: 60000 }, async 
 });
 
 test('typing into the feedback field through the page input', { skip, timeout: 120000 }, async () => {
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
   await openMenu(page);
   await tap(page, 'RateButton');
@@ -227,7 +211,7 @@ const backdropEdge = 'rgb(239, 230, 255)';
 const popEdge = 'rgb(253, 241, 230)';
 
 test('every screen at the shapes of phones and tablets', { skip, timeout: 420000 }, async () => {
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
   for (const shape of shapes) {
     await page.setViewportSize({ width: shape.width, height: shape.height });
@@ -255,7 +239,7 @@ test('after a first visit the game starts without a network', { skip, timeout: 1
   // A server of its own, stopped halfway: the page's origin then answers nothing at all.
   const own = await serve();
   let serving = true;
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
   page.on('requestfailed', (r) => errors.push(`failed: ${r.url()}`));
   try {

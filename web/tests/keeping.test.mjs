@@ -3,27 +3,16 @@
 // storage that throws (the game says so and runs on), and a reload in the middle of a trade
 // (the toys on the table come back). Each test has a browser profile of its own.
 import assert from 'node:assert/strict';
-import { createDecipheriv } from 'node:crypto';
-import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  drag, findChromium, launchPhone, locate, repo, serve, shot, site, state, tap, waitForGame,
+  decryptProfile, drag, launchPhone, locate, repo, serve, shot, skip, state, tap, waitForGame,
   waitForState, watchErrors,
 } from './phone.mjs';
 
-const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
-  : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
-    : false;
-
-// The trade under way is kept encrypted as the profile is (AES-128-ECB under the build's
-// profile key, then Base64).
-const profileKey = JSON.parse(readFileSync(path.join(repo, 'content/settings.json'), 'utf8'))['profile.key'];
-const decrypt = (text) => {
-  const d = createDecipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
-  return JSON.parse(Buffer.concat([d.update(Buffer.from(text, 'base64')), d.final()]).toString('utf8'));
-};
+// The trade under way is kept encrypted as the profile is.
 
 const noticeText = 'Your progress cannot be saved right now';
 // The game's notice of a failing save lives in the game's sources; this page is built from
@@ -202,7 +191,7 @@ test('a reload in the middle of a trade gives the toys on the table back',
     // Written with the drop, not only as the tab goes away: a tab that crashes keeps it too.
     const kv = await page.evaluate(() => JSON.parse(localStorage.getItem('toyswap.store')).kv);
     assert.ok(kv.TradeInProgress, 'the trade under way is in the page\'s storage');
-    assert.match(JSON.stringify(decrypt(kv.TradeInProgress[1])), /Popit0/);
+    assert.match(JSON.stringify(decryptProfile(kv.TradeInProgress[1])), /Popit0/);
     await shot(page, 'mid-trade.png');
 
     await page.reload();

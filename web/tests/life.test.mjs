@@ -7,30 +7,13 @@
 // the page is hidden the way the browser tells a page: the document reports it hidden and
 // gets the visibilitychange (and pagehide) events.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  findChromium, frames, launchPhone, locate, serve, shot, site, tap, waitForGame, waitForState,
-  watchErrors,
+  frames, locate, sharedPhone, shot, skip, tap, waitForGame, waitForState, watchErrors,
 } from './phone.mjs';
 
-const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
-  : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
-    : false;
-
-let server;
-let phone;
-before(async () => {
-  if (skip) return;
-  server = await serve();
-  phone = await launchPhone();
-});
-after(async () => {
-  await phone?.close();
-  await server?.stop();
-});
+const rig = sharedPhone();
 
 const life = (page) => page.evaluate(() => JSON.parse(Module.ccall('toyswap_life', 'string', [], [])));
 
@@ -70,9 +53,9 @@ function showAndWatch(page, transition, frames) {
 }
 
 test('hidden, the page pauses; back, it carries on', { skip, timeout: 180000 }, async () => {
-  const page = phone.context.pages()[0] ?? await phone.context.newPage();
+  const page = rig.phone.context.pages()[0] ?? await rig.phone.context.newPage();
   const errors = watchErrors(page);
-  await page.goto(`${server.url}?seed=3`);
+  await page.goto(`${rig.server.url}?seed=3`);
   await waitForGame(page);
   await waitForState(page, (st) => st && st.screen === 'consent');
   await tap(page, 'AcceptButton');

@@ -3,10 +3,12 @@
 // through the page's exported functions. Waits are on the game's state or on the page's
 // frames, never on the clock.
 import { spawn } from 'node:child_process';
-import { accessSync, constants, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createCipheriv, createDecipheriv } from 'node:crypto';
+import { accessSync, constants, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -176,3 +178,37 @@ export async function drag(page, from, to, steps = 24) {
   await frames(page, 2);
   await cdp.detach();
 }
+
+// Why the browser tests cannot run here, or false when they can.
+export const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
+  : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
+    : false;
+
+// The page's server and one phone for a test file, made before its tests and closed after
+// them: `rig.server.url`, `rig.phone.context`.
+export function sharedPhone() {
+  const rig = { server: null, phone: null };
+  before(async () => {
+    if (skip) return;
+    rig.server = await serve();
+    rig.phone = await launchPhone();
+  });
+  after(async () => {
+    await rig.phone?.close();
+    await rig.server?.stop();
+  });
+  return rig;
+}
+
+// The saved profile as the desktop writes it: AES-128-ECB with PKCS#7 padding under the
+// build's profile key, then Base64. Node's own crypto library is a third implementation
+// that both the desktop's and the browser's must agree with.
+const profileKey = JSON.parse(readFileSync(path.join(repo, 'content/settings.json'), 'utf8'))['profile.key'];
+export const decryptProfile = (text) => {
+  const d = createDecipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
+  return JSON.parse(Buffer.concat([d.update(Buffer.from(text, 'base64')), d.final()]).toString('utf8'));
+};
+export const encryptProfile = (profile) => {
+  const c = createCipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
+  return Buffer.concat([c.update(JSON.stringify(profile), 'utf8'), c.final()]).toString('base64');
+};

@@ -4,47 +4,17 @@
 // leaves a screenshot in the output folder (web/test-output/ unless
 // TOYSWAP_WEB_TEST_OUTPUT says otherwise).
 import assert from 'node:assert/strict';
-import { createCipheriv, createDecipheriv } from 'node:crypto';
-import { existsSync, readFileSync } from 'node:fs';
-import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  children, drag, findChromium, inspect, launchPhone, locate, outputDir, repo, serve, shot,
-  site, state, tap, waitForGame, waitForState, watchErrors,
+  children, decryptProfile, drag, encryptProfile, inspect, locate, outputDir, sharedPhone, shot,
+  skip, state, tap, waitForGame, waitForState, watchErrors,
 } from './phone.mjs';
-
-const skip = !findChromium() ? 'no chromium on PATH (scripts/setup installs it)'
-  : !existsSync(path.join(site, 'index.html')) ? `no page built in ${site} (scripts/web --build)`
-    : false;
-
-// The saved profile as the desktop writes it: AES-128-ECB with PKCS#7 padding under the
-// build's profile key, then Base64. Node's own crypto library is a third implementation
-// that both the desktop's and the browser's must agree with.
-const profileKey = JSON.parse(readFileSync(path.join(repo, 'content/settings.json'), 'utf8'))['profile.key'];
-const decryptProfile = (text) => {
-  const d = createDecipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
-  return JSON.parse(Buffer.concat([d.update(Buffer.from(text, 'base64')), d.final()]).toString('utf8'));
-};
-const encryptProfile = (profile) => {
-  const c = createCipheriv('aes-128-ecb', Buffer.from(profileKey, 'utf8'), null);
-  return Buffer.concat([c.update(JSON.stringify(profile), 'utf8'), c.final()]).toString('base64');
-};
 
 // On the table above the shelf, inside the player's half, in reference pixels.
 const onTheTable = '540,1325';
 
-let server;
-let phone;
-before(async () => {
-  if (skip) return;
-  server = await serve();
-  phone = await launchPhone();
-});
-after(async () => {
-  await phone?.close();
-  await server?.stop();
-});
+const rig = sharedPhone();
 
 // The trade shelf's buttons whose toy the player owns, where they can be touched.
 async function ownedShelfToys(page) {
@@ -80,10 +50,10 @@ async function dropUntilEven(page, s, afterFirst = async () => {}) {
 }
 
 test('a trade game on a phone, kept across a reload', { skip, timeout: 240000 }, async () => {
-  const page = phone.context.pages()[0] ?? await phone.context.newPage();
+  const page = rig.phone.context.pages()[0] ?? await rig.phone.context.newPage();
   const errors = watchErrors(page);
 
-  await page.goto(`${server.url}?seed=1`);
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   let s = await waitForState(page, (st) => st && st.screen === 'consent');
   await shot(page, '01-consent.png');
@@ -145,8 +115,8 @@ test('a profile saved by the desktop opens in the browser', { skip, timeout: 120
   const profile = { Coins: 4321, TradableItems: [{ ID: 'Popit0', OwnedAmount: 7 }], FinisedGame: false };
   // The page's storage is written on the game's own origin before the game starts, from a
   // page of its own (whose icon request is no business of the game's).
-  const setup = await phone.context.newPage();
-  await setup.goto(`${server.url}page.css`);
+  const setup = await rig.phone.context.newPage();
+  await setup.goto(`${rig.server.url}page.css`);
   await setup.evaluate((text) => {
     localStorage.clear();
     localStorage.setItem('toyswap.store', JSON.stringify({
@@ -154,9 +124,9 @@ test('a profile saved by the desktop opens in the browser', { skip, timeout: 120
     }));
   }, encryptProfile(profile));
   await setup.close();
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
-  await page.goto(`${server.url}?seed=1`);
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   const s = await waitForState(page, (st) => st && st.screen === 'menu');
   assert.equal(s.coins, 4321);
@@ -166,9 +136,9 @@ test('a profile saved by the desktop opens in the browser', { skip, timeout: 120
 });
 
 test('on a wide screen the game keeps its portrait shape', { skip, timeout: 120000 }, async () => {
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   await page.setViewportSize({ width: 1200, height: 800 });
-  await page.goto(`${server.url}?seed=1`);
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   const box = await page.locator('#canvas').boundingBox();
   assert.ok(Math.abs(box.width / box.height - 9 / 16) < 0.01, `canvas ${box.width} x ${box.height}`);
@@ -178,9 +148,9 @@ test('on a wide screen the game keeps its portrait shape', { skip, timeout: 1200
 });
 
 test('a reload between the accept and the claim pays the won trade, once', { skip, timeout: 240000 }, async () => {
-  const page = await phone.context.newPage();
+  const page = await rig.phone.context.newPage();
   const errors = watchErrors(page);
-  await page.goto(`${server.url}?seed=1`);
+  await page.goto(`${rig.server.url}?seed=1`);
   await waitForGame(page);
   await waitForState(page, (st) => st && st.screen === 'menu');
   await tap(page, 'TradeModeButton');

@@ -123,4 +123,19 @@ void GameFixture::AcceptConsent() {
   Frames(1);
 }
 
+GameFixture::Options GameFixture::Seeded(std::uint64_t seed) {
+  Options o;
+  o.seed = seed;
+  return o;
+}
+
+void GameFixture::TwoToysOnTheTable() {
+  AcceptConsent();
+  Tap("TradeModeButton");
+  Wait(1.2);
+  Drag("ScorllerContent/Popit0", "TradeTable");
+  Drag("ScorllerContent/Popit1", "TradeTable");
+  Wait(0.8);
+}
+
 }  // namespace testing_support

@@ -29,6 +29,8 @@ class GameFixture {
     std::unique_ptr<engine::MemoryStore> store;  // default: an empty store
     bool render = false;                         // draw frames (for screenshots)
   };
+  // Options with only the seed given.
+  static Options Seeded(std::uint64_t seed);
   static constexpr float kFrame = 1.0f / 60.0f;
 
   GameFixture();
@@ -57,6 +59,9 @@ class GameFixture {
 
   // From the first start to the main menu: accepts the consent and lets the menu open.
   void AcceptConsent();
+  // From the first start to a trade table with Popit0 and Popit1 on the player's side and
+  // the bot's first toy landed.
+  void TwoToysOnTheTable();
 
  private:
   engine::Vec2 Point(std::string_view target);
