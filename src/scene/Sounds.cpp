@@ -11,18 +11,13 @@
 #include <thread>
 #include <vector>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 #include "game/fx/AudioManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/Synth.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/system/WorkerThread.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 
@@ -267,13 +262,6 @@ BankMaker& Maker() {
   return maker;
 }
 
-// The worker yields to the game's thread where the two share a core.
-void LowerThisThreadsPriority() {
-#if defined(__linux__)
-  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-#endif
-}
-
 }  // namespace
 
 GameSoundBank MakeSoundBank() {
@@ -292,7 +280,7 @@ void StartSoundBank() {
   BankMaker& maker = Maker();
   std::call_once(maker.started, [&maker] {
     maker.worker = std::thread([&maker] {
-      LowerThisThreadsPriority();
+      engine::LowerThisThreadsPriority();  // yields to the game's thread on a shared core
       maker.Make();
     });
   });

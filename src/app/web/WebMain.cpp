@@ -60,7 +60,6 @@ namespace {
 
 constexpr const char* kContentDir = "/content";
 constexpr const char* kCanvas = "#canvas";
-constexpr double kRetryMs = 2000.0;  // how often a failing save is tried again
 
 // The running game. It lives as long as the page: the browser never returns from main's
 // frame loop, so nothing here is torn down.
@@ -70,7 +69,6 @@ struct WebGame {
   std::unique_ptr<engine::SdlInputFeed> feed;
   std::unique_ptr<engine::LifeCycle> life;  // the page's visibility; it runs the frames
   engine::BrowserStore* store = nullptr;    // owned by the scene's boot
-  double lastRetryMs = 0.0;
   std::uint64_t frames = 0;
   std::string reply;  // the last text handed to the page; valid until the next call
   // The game text field the page's input mirrors (see MirrorTextField), and its text.
@@ -134,12 +132,6 @@ void Frame() {
     game.feed->Handle(ev);
   game.feed->SyncTextInput();
   if (!game.life->Frame()) return;
-  // While saves fail, the store is asked again now and then even with nothing new.
-  const double now = emscripten_get_now();
-  if (game.store->SaveFailing() && now - game.lastRetryMs >= kRetryMs) {
-    game.lastRetryMs = now;
-    game.store->Flush();
-  }
   MirrorTextField();
   TellBars();
   if (++game.frames == 1) TellPage("gameReady", "");

@@ -116,7 +116,7 @@ void ViewManager::GoHome() {
     // them away, a loss gave them back. Returning them again would make toys from nothing.
     // A trade the bot accepted is the player's: the reset honours it instead.
     PriceManager* pm = PriceManager::Instance();
-    if (pm && !v->tradeClosed && !v->tradeAccepted_)
+    if (pm && !v->tradeClosed && !pm->Trade().Accepted)
       pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
     if (GameManager* gm = GameManager::Instance()) gm->Reset();
   });
@@ -177,14 +177,11 @@ void ViewManager::Reset() {
   if (engine::Slider* slider = FairnessSlider.Get()) slider->SetValue(0.5f);
 }
 
-void ViewManager::TradeAccepted(std::int32_t coins) {
-  tradeAccepted_ = true;
-  acceptedCoins_ = coins;
-}
-
 void ViewManager::HonourAcceptedTrade() {
-  if (!tradeAccepted_) return;
-  tradeAccepted_ = false;
+  // The price manager holds the accepted trade until its claim is paid.
+  PriceManager* pm = PriceManager::Instance();
+  if (!pm || !pm->Trade().Accepted) return;
+  const std::int32_t reward = pm->Trade().Reward;
   auto* panel = WinPanel ? WinPanel->GetComponent<toyswap::WinPanel>() : nullptr;
   if (!tradeClosed) {
     // Left before the piles had changed sides: the win it would have brought, without
@@ -192,9 +189,9 @@ void ViewManager::HonourAcceptedTrade() {
     tradeClosed = true;
     CreditBotToys();
     if (panel) {
-      panel->SetWinnings(acceptedCoins_);
-    } else if (PriceManager* pm = PriceManager::Instance()) {
-      pm->ClaimTrade(acceptedCoins_);
+      panel->SetWinnings(reward);
+    } else {
+      pm->ClaimTrade(reward);
     }
   }
   // The panel pays its plain claim unless it has paid already.

@@ -73,9 +73,6 @@ class ViewManager : public engine::Component {
   void PlayTutorial();
   void WinGame(std::int32_t coins);
   void LoseGame();
-  // The bot has accepted a trade for `coins`: whatever the player presses next, the next
-  // game reset honours it (the bot's toys and the plain claim), once.
-  void TradeAccepted(std::int32_t coins);
   // Every shelf button shows the profile's count again.
   void RefreshShelves();
 
@@ -97,6 +94,8 @@ class ViewManager : public engine::Component {
 
  private:
   void Reset();
+  // A trade the bot accepted is honoured at the next reset whatever was pressed since: the
+  // bot's toys and the plain claim, once.
   void HonourAcceptedTrade();
   void CreditBotToys();
   // The two shelves are filled the same way, one button a step; the routines carry item
@@ -111,9 +110,7 @@ class ViewManager : public engine::Component {
 
   engine::RoutineHandle Generator;
   int LastOpenTab = -1;
-  bool tradeClosed = false;     // WinGame or LoseGame has settled the table since the last reset
-  bool tradeAccepted_ = false;  // the bot accepted since the last reset, for acceptedCoins_
-  std::int32_t acceptedCoins_ = 0;
+  bool tradeClosed = false;  // WinGame or LoseGame has settled the table since the last reset
   const TradableScriptable* PopData = nullptr;
 };
 

@@ -216,7 +216,6 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
         ViewManager* view = Director();
         pm->AcceptTrade(TableToyIds(view ? view->BotHolder.Get() : nullptr), reward);
       }
-      if (ViewManager* view = Director()) view->TradeAccepted(reward);
       AnimateBotHand(BotTardeBtn.Get(), {});
       AnimateUserHand(Pos,
                       [self] {

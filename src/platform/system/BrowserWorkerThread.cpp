@@ -53,4 +53,6 @@ std::uint64_t WorkerThread::Finished() const {
   return finished_;
 }
 
+void LowerThisThreadsPriority() {}  // the page has one thread
+
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "platform/system/WorkerThread.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <exception>
 #include <string>
@@ -83,6 +86,11 @@ void WorkerThread::Run() {
     ++finished_;
     idle_.notify_all();
   }
+}
+
+void LowerThisThreadsPriority() {
+  // On Linux a thread's nice value is its own (the thread id names it).
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 }
 
 }  // namespace engine

@@ -54,4 +54,8 @@ class WorkerThread {
   std::thread::id threadId_;
 };
 
+// Lowers the calling thread's priority, so that background work yields to the game's
+// thread where the two share a core (nothing where the system has no such setting).
+void LowerThisThreadsPriority();
+
 }  // namespace engine
