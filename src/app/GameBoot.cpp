@@ -1,7 +1,8 @@
 #include "app/GameBoot.h"
 
+#include "app/DataFolderStore.h"
+
 #include "game/GameSettings.h"
-#include "game/Version.h"
 #include "game/economy/Catalogue.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/Ads.h"
@@ -17,9 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
-#include "platform/store/BackgroundStore.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/store/SqliteStore.h"
 #include "platform/system/DataDir.h"
 #include "platform/system/OpenAddress.h"
 #include "platform/system/Settings.h"
@@ -34,10 +33,6 @@ BootResult Fail(std::string why) {
   r.error = std::move(why);
   r.exitCode = 2;
   return r;
-}
-
-std::filesystem::path RasterCacheFolder(const std::filesystem::path& dataDir) {
-  return dataDir / "cache" / "rasters";
 }
 
 }  // namespace
@@ -63,41 +58,11 @@ BootResult BootGame(BootOptions o) {
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
   std::unique_ptr<engine::FolderLock> folderLock;
   if (!store) {
-#ifdef __EMSCRIPTEN__
-    // The page's storage is the browser's only store; the web program hands it over.
-    return Fail("no store: the page hands the game the one in its storage");
-#else
-    const std::filesystem::path dir = engine::ResolveDataDir(kGameName, o.dataDir, o.environment);
-    if (dir.empty()) return Fail("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
-    if (auto err = engine::EnsureWritableDir(dir)) return Fail(err->Message());
-    std::string why;
-    // Two copies on one folder would undo each other's saves: the second one stops here,
-    // before it reads anything (also when both are first starts on an empty folder).
-    folderLock = engine::FolderLock::Take(kGameName, dir, &why);
-    if (!folderLock) return Fail(why);
-    const std::string file = (dir / "store.sqlite3").string();
-    auto sqlite = engine::SqliteStore::Open(file, &why);
-    // A disk that filled up since the last run: the room kept for saves lets the store
-    // open and play on (and is made again at a later start with room).
-    const bool roomGiven = !sqlite && engine::GiveBackRoomForSaves(dir);
-    if (roomGiven) {
-      engine::Log::Warning("store: " + why + "; the room kept for saves is given back to it");
-      sqlite = engine::SqliteStore::Open(file, &why);
-    }
-    if (!sqlite) return Fail(why);
-    // Written on a thread of its own: no frame waits on the disk or a lock. A save that
-    // finds the disk full gets the room the kept rasters take and the room kept for it.
-    if (!roomGiven) engine::KeepRoomForSaves(dir);
-    auto background = std::make_unique<engine::BackgroundStore>(std::move(sqlite));
-    background->WhenDiskFull([dir, rasters = RasterCacheFolder(dir).string()] {
-      engine::Log::Warning("store: the disk is full; the pictures kept in " + rasters +
-                           " and the room kept for saves are given back to the player's data");
-      engine::Renderer::DropRasterCache(rasters);
-      engine::GiveBackRoomForSaves(dir);
-    });
-    store = std::move(background);
-    result.dataDir = dir;
-#endif
+    DataFolderStore opened = OpenDataFolderStore(o.dataDir, o.environment);
+    if (!opened.store) return Fail(opened.error);
+    store = std::move(opened.store);
+    folderLock = std::move(opened.lock);
+    result.dataDir = std::move(opened.dataDir);
   }
 
   const CatalogueLoad catalogue =
