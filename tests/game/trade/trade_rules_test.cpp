@@ -122,7 +122,7 @@ Played Play(std::int32_t user, std::int32_t bot, Action action, int toss) {
   } else if (rig.BotToys() > 0) {
     outcome = Outcome::BotAdds;
   } else {
-    EXPECT_TRUE(rig.AngryShown()) << "a refusal shows the bot's message";
+    EXPECT_GT(rig.refusal->shown, 0) << "a refusal shows the bot's message";
   }
   EXPECT_EQ(rig.winPanel->shown + rig.losePanel->shown,
             outcome == Outcome::Refuse || outcome == Outcome::BotAdds ? 0 : 1);
@@ -323,7 +323,7 @@ TEST(BotToys, TheBotsToyFliesFromAboveToARandomSpotOfTheSeed) {
   engine::Random probe = rig.Scene().Rng();
   rig.trade->BotAddElement();
   // One draw picks the toy among all of the catalogue's, then x, then y.
-  const int pick = probe.Range(0, 4);
+  const int pick = probe.Range(0, static_cast<int>(rig.price->Toys().size()));
   const float x = probe.Range(-1.75f, 1.83f);
   const float y = probe.Range(3.75f, 4.96f);
   ASSERT_EQ(rig.BotToys(), 1u);
