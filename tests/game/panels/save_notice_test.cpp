@@ -16,9 +16,7 @@ struct SaveNoticeRig : PanelRig {
     watcher = Scene().Find("SaveNoticeCanvas")->GetComponent<SaveNotice>();
     pill = watcher->Notice.Get();
   }
-  engine::MemoryStore& Store() {
-    return static_cast<engine::MemoryStore&>(*Scene().Find<engine::KeyValueStore>());
-  }
+  engine::MemoryStore& Store() { return built.Store(); }
   // A change the store cannot make durable while its flushes fail.
   void FailASave() {
     Store().SetFlushFails(true);

@@ -10,6 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/system/OpenAddress.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace testing_support {
@@ -30,7 +31,12 @@ BuiltScene::BuiltScene(Options options)
     : headless_(options.seed), settings_(toyswap::GameSettingKeys()) {
   if (auto err = settings_.LoadFile(kContent + "/settings.json")) ADD_FAILURE() << err->Message();
   engine::Scene& s = GetScene();
-  s.Provide<engine::KeyValueStore>(std::make_unique<engine::MemoryStore>());
+  auto store = std::make_unique<engine::MemoryStore>();
+  store_ = store.get();
+  s.Provide<engine::KeyValueStore>(std::move(store));
+  auto opener = std::make_unique<engine::RecordingAddressOpener>();
+  opener_ = opener.get();
+  s.Provide<engine::AddressOpener>(std::move(opener));
   s.Emplace<engine::SpriteLibrary>(kContent);
   s.Get<engine::TweenEngine>();
   s.Emplace<engine::Ads>(s, std::move(options.ads));

@@ -11,6 +11,8 @@
 #include "support/HeadlessGame.h"
 
 namespace engine {
+class MemoryStore;
+class RecordingAddressOpener;
 class Scene;
 }  // namespace engine
 
@@ -18,7 +20,8 @@ namespace testing_support {
 
 // The game's own builders on a headless scene, for the tests of one screen: the managers
 // and the parts a test names, built from the content's settings and sprites as the boot
-// builds the game, on a memory store and the ads stand-in. There is no camera, so the
+// builds the game, on a memory store, the ads stand-in and an opener that records the
+// addresses. There is no camera, so the
 // world keeps the table's authored size and place, and nothing runs until the first frame.
 class BuiltScene {
  public:
@@ -34,12 +37,16 @@ class BuiltScene {
   explicit BuiltScene(Options options);
 
   engine::Scene& GetScene() { return headless_.GetScene(); }
+  engine::MemoryStore& Store() { return *store_; }
+  engine::RecordingAddressOpener& Opener() { return *opener_; }
   void Frames(int n) { headless_.Frames(n); }
   void Wait(double seconds) { headless_.Wait(seconds); }
 
  private:
   HeadlessGame headless_;
   engine::Settings settings_;
+  engine::MemoryStore* store_ = nullptr;
+  engine::RecordingAddressOpener* opener_ = nullptr;
 };
 
 }  // namespace testing_support
