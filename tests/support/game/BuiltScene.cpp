@@ -31,7 +31,7 @@ BuiltScene::BuiltScene(Options options)
     : headless_(options.seed), settings_(toyswap::GameSettingKeys()) {
   if (auto err = settings_.LoadFile(kContent + "/settings.json")) ADD_FAILURE() << err->Message();
   engine::Scene& s = GetScene();
-  auto store = std::make_unique<engine::MemoryStore>();
+  auto store = options.store ? std::move(options.store) : std::make_unique<engine::MemoryStore>();
   store_ = store.get();
   s.Provide<engine::KeyValueStore>(std::move(store));
   auto opener = std::make_unique<engine::RecordingAddressOpener>();

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "game/economy/Catalogue.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/system/Settings.h"
 #include "scene/GameScene.h"
 #include "support/HeadlessGame.h"
 
 namespace engine {
-class MemoryStore;
 class RecordingAddressOpener;
 class Scene;
 }  // namespace engine
@@ -30,6 +31,7 @@ class BuiltScene {
     std::vector<toyswap::ScenePart> parts;
     std::optional<toyswap::Catalogue> catalogue;  // default: the content's
     engine::adsdk::Config ads;
+    std::unique_ptr<engine::MemoryStore> store;  // default: an empty store
   };
   // The content's catalogue, as the boot loads it.
   static toyswap::Catalogue ContentCatalogue();
@@ -39,6 +41,7 @@ class BuiltScene {
   engine::Scene& GetScene() { return headless_.GetScene(); }
   engine::MemoryStore& Store() { return *store_; }
   engine::RecordingAddressOpener& Opener() { return *opener_; }
+  const engine::Settings& Settings() const { return settings_; }
   void Frames(int n) { headless_.Frames(n); }
   void Wait(double seconds) { headless_.Wait(seconds); }
 
