@@ -40,6 +40,7 @@ BuiltScene::BuiltScene(Options options)
   s.Emplace<engine::SpriteLibrary>(kContent);
   s.Get<engine::TweenEngine>();
   s.Emplace<engine::Ads>(s, std::move(options.ads));
+  if (options.analytics) s.Emplace<engine::analytics::AnalyticsSdk>(*options.analytics);
   const toyswap::Catalogue catalogue =
       options.catalogue ? std::move(*options.catalogue) : ContentCatalogue();
   std::string why;

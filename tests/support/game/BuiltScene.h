@@ -7,6 +7,7 @@
 
 #include "game/economy/Catalogue.h"
 #include "platform/ads/AdSdk.h"
+#include "platform/analytics/AnalyticsSdk.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/system/Settings.h"
 #include "scene/GameScene.h"
@@ -31,7 +32,8 @@ class BuiltScene {
     std::vector<toyswap::ScenePart> parts;
     std::optional<toyswap::Catalogue> catalogue;  // default: the content's
     engine::adsdk::Config ads;
-    std::unique_ptr<engine::MemoryStore> store;  // default: an empty store
+    std::unique_ptr<engine::MemoryStore> store;          // default: an empty store
+    std::optional<engine::analytics::Config> analytics;  // default: no analytics SDK
   };
   // The content's catalogue, as the boot loads it.
   static toyswap::Catalogue ContentCatalogue();
