@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/trade/TableRig.h"
 
@@ -280,6 +281,12 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " reset at " +
                  std::to_string(c.resetAt));
     TableRig rig;
+    // Where the table is built with the pieces that the reset puts back.
+    const engine::GameObject* placed[] = {rig.UserHand(), rig.BotHand(), rig.view->UserHolder.Get(),
+                                          rig.view->BotHolder.Get()};
+    std::vector<engine::Vec3> built;
+    for (const engine::GameObject* o : placed)
+      built.push_back(o->LocalPosition());
     rig.SetScores(10, 10);
     c.action == Action::Trade ? rig.TouchTrade()
                               : (c.action == Action::Cancel ? rig.TouchCancel() : rig.TouchAdd());
@@ -305,6 +312,8 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
     EXPECT_EQ(rig.BotToys(), 0u);
     EXPECT_TRUE(rig.trade->CanAct());
     EXPECT_EQ(rig.view->UserHolder->Position(), (engine::Vec3{0, -1.2f, 0}));
+    for (std::size_t i = 0; i < built.size(); ++i)
+      EXPECT_EQ(placed[i]->LocalPosition(), built[i]) << placed[i]->Name() << " left its place";
   }
 }
 
