@@ -61,30 +61,21 @@ void BuildManagers(SceneContext& ctx) {
   ctx.world = ctx.scene.CreateObject("World");
 }
 
-bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
-                    const engine::Settings& settings, std::string* error) {
+bool BuildSceneParts(engine::Scene& scene, const Catalogue& catalogue,
+                     const engine::Settings& settings, std::span<const ScenePart> parts,
+                     std::string* error) {
   engine::SpriteLibrary& sprites = scene.Get<engine::SpriteLibrary>();
   SceneContext ctx(scene, settings, sprites);
   {
     engine::Scene::BuildScope build(scene);
     BuildManagers(ctx);
-    BuildSounds(ctx);
     ctx.toys = catalogue.Toys;
     ctx.pops = catalogue.Pops;
     ctx.price->ProfileKey = settings.GetString("profile.key");
     LoadRecordSprites(ctx, ctx.toys, "Toys");
     LoadRecordSprites(ctx, ctx.pops, "Pops");
-    BuildEffects(ctx);
-    BuildTradeTable(ctx);
-    BuildTradeShelf(ctx);
-    BuildPopScreen(ctx);
-    BuildCoinsCanvas(ctx);
-    BuildMainMenu(ctx);
-    BuildPanels(ctx);
-    BuildPrompts(ctx);
-    BuildConsent(ctx);
-    BuildFade(ctx);
-    BuildLiveliness(ctx);
+    for (ScenePart part : parts)
+      part(ctx);
     ctx.price->SetCatalogue(std::move(ctx.toys), std::move(ctx.pops));
     if (!ctx.missing.empty()) {
       if (error) *error = ctx.missing;
@@ -97,6 +88,15 @@ bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
     }
   }
   return true;
+}
+
+bool BuildGameScene(engine::Scene& scene, const Catalogue& catalogue,
+                    const engine::Settings& settings, std::string* error) {
+  static constexpr ScenePart kEveryPart[] = {BuildSounds,     BuildEffects,   BuildTradeTable,
+                                             BuildTradeShelf, BuildPopScreen, BuildCoinsCanvas,
+                                             BuildMainMenu,   BuildPanels,    BuildPrompts,
+                                             BuildConsent,    BuildFade,      BuildLiveliness};
+  return BuildSceneParts(scene, catalogue, settings, kEveryPart, error);
 }
 
 }  // namespace toyswap

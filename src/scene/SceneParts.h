@@ -1,7 +1,8 @@
 #pragma once
 
 // The parts of the authored scene, one builder per screen or group of objects. GameScene
-// runs them in this order inside one build scope; each sets the fields of the managers
+// runs them in this order inside one build scope (a test rig runs the managers and the
+// parts its screen stands on, in the same order); each sets the fields of the managers
 // that refer to what it builds.
 namespace toyswap {
 

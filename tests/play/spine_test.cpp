@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TradeTableManager.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -27,12 +28,14 @@ namespace {
 using testing_support::GameFixture;
 constexpr const char* kKey = "mockquiltbarnfog";
 
-// A table toy of the item, put under a holder the way the table does it.
+// A table toy of the item, made from the table's own toy template and put under a holder
+// the way the table does it.
 void PutToy(engine::Scene& scene, engine::GameObject* holder, const std::string& id) {
-  engine::GameObject* toy = scene.CreateObject(id, holder);
-  toy->AddComponent<engine::SpriteRenderer>();
-  auto* item = toy->AddComponent<InstatiatedSprite>();
-  item->InitiateItem(nullptr, ViewManager::Instance()->GetIncrementLayers(), id);
+  engine::GameObject* toy =
+      scene.Instantiate(TradeTableManager::Instance()->DropObject, holder, true);
+  toy->SetName(id);
+  toy->GetComponent<InstatiatedSprite>()->InitiateItem(
+      nullptr, ViewManager::Instance()->GetIncrementLayers(), id);
 }
 
 TEST(FirstRun, ProfileIsGeneratedAndStoredEncrypted) {

@@ -7,7 +7,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "support/HeadlessGame.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap::testing {
 
@@ -25,8 +25,8 @@ class SeenAds final : public engine::adsdk::AdPresenter {
   bool up = false;
 };
 
-// A scene with the ads stand-in on quick timings (ready at 0.5 s, an ad loaded 1 s after it
-// is asked for, 2 s on screen) and the ads manager on its own object.
+// The ads manager the game builds, among the other managers, over the ads stand-in on
+// quick timings (ready at 0.5 s, an ad loaded 1 s after it is asked for, 2 s on screen).
 struct AdsRig {
   static engine::adsdk::Config Quick(
       engine::adsdk::RewardThread thread = engine::adsdk::RewardThread::Main) {
@@ -37,23 +37,29 @@ struct AdsRig {
     c.rewardThread = thread;
     return c;
   }
+  static testing_support::BuiltScene::Options Parts(engine::adsdk::Config config) {
+    testing_support::BuiltScene::Options o;
+    o.ads = std::move(config);
+    return o;
+  }
 
   explicit AdsRig(engine::adsdk::Config config = Quick())
-      : ads(game.GetScene().Emplace<engine::Ads>(game.GetScene(), std::move(config))) {
+      : game(Parts(std::move(config))),
+        ads(game.GetScene().Get<engine::Ads>()),
+        manager(AdsManager::Instance()),
+        unit(game.Settings().GetString("ads.unitId")) {
     ads.Sdk().SetPresenter(&seen);
-    engine::Scene::BuildScope build(game.GetScene());
-    manager = game.GetScene().CreateObject("AdsManager")->AddComponent<AdsManager>();
-    manager->AdmobAndroidRewarded = "unit-1";
   }
   ~AdsRig() { ads.Sdk().SetPresenter(nullptr); }
 
   // Until the first advertisement has loaded (the SDK starts with the first frame).
   void UntilLoaded() { game.Wait(1.6); }
 
-  testing_support::HeadlessGame game;
+  testing_support::BuiltScene game;
   engine::Ads& ads;
+  AdsManager* manager;
+  std::string unit;  // the settings' advertisement unit
   SeenAds seen;
-  AdsManager* manager = nullptr;
 };
 
 }  // namespace toyswap::testing

@@ -43,7 +43,7 @@ TEST(AdsManager, ARewardRunsTheActionOfTheShownAdOnce) {
   rig.UntilLoaded();
   int first = 0, second = 0;
   ASSERT_TRUE(rig.manager->WatchRewardedinterstitial([&] { ++first; }));
-  ASSERT_EQ(rig.seen.shown, std::vector<std::string>{"unit-1"});
+  ASSERT_EQ(rig.seen.shown, std::vector<std::string>{rig.unit});
   EXPECT_TRUE(rig.ads.IsShowing());
   EXPECT_EQ(rig.manager->AnyRewardedReady(), ReadyAdType::none) << "the new ad is still loading";
   EXPECT_FALSE(rig.manager->WatchRewardedinterstitial([&] { ++second; }));

@@ -13,67 +13,57 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/render/Sprite.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap {
 namespace {
 
-using testing_support::HeadlessGame;
-
-engine::SpriteHandle Icon(const char* name) {
-  std::string error;
-  return engine::Sprite::FromSvgText(
-      name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"></svg>)", &error);
-}
+using testing_support::BuiltScene;
 
 engine::AudioClip Clip(const char* name, float level = 0.1f, std::size_t frames = 441) {
   return engine::AudioClip(name, std::vector<float>(frames, level));
 }
 
-// One run of the game's sound: a scene on a store, the manager with its two sources, its
-// icons and clips, as the scene builder sets them before creation.
+// One run of the game's sound: the manager with its two sources, its clips, and its
+// icons on the menu's two switches, as the game builds them, on a store.
 struct SoundRun {
-  explicit SoundRun(std::unique_ptr<engine::MemoryStore> owned = nullptr) {
-    if (!owned) owned = std::make_unique<engine::MemoryStore>();
-    store = owned.get();
-    engine::Scene& s = game.GetScene();
-    s.Provide<engine::KeyValueStore>(std::move(owned));
-    engine::Scene::BuildScope build(s);
-    engine::GameObject* object = s.CreateObject("Audio");
-    effects = object->AddComponent<engine::AudioSource>();
-    audio = object->AddComponent<AudioManager>();
-    music = s.CreateObject("Music", object)->AddComponent<engine::AudioSource>();
-    audio->Music = music;
-    engine::GameObject* icons = s.CreateObject("Icons");
-    audio->MusicImage = musicIcon = icons->AddComponent<engine::Image>();
-    audio->SoundImage = soundIcon = s.CreateObject("Sound", icons)->AddComponent<engine::Image>();
-    audio->MusicOn = musicOn;
-    audio->MusicOff = musicOff;
-    audio->SoundOn = soundOn;
-    audio->SoundOff = soundOff;
-    audio->GameSounds = {Clip("Win"), Clip("Lost"), Clip("Get"), Clip("Click")};
-    audio->PopSound = Clip("Pop");
+  static BuiltScene::Options Parts(std::unique_ptr<engine::MemoryStore> store) {
+    BuiltScene::Options o;
+    o.parts = {BuildSounds, BuildMainMenu};
+    o.store = std::move(store);
+    return o;
   }
+  explicit SoundRun(std::unique_ptr<engine::MemoryStore> owned = nullptr)
+      : game(Parts(std::move(owned))),
+        store(&game.Store()),
+        audio(AudioManager::Instance()),
+        effects(audio->Object()->GetComponent<engine::AudioSource>()),
+        music(audio->Music.Get()),
+        musicIcon(audio->MusicImage.Get()),
+        soundIcon(audio->SoundImage.Get()),
+        musicOn(audio->MusicOn),
+        musicOff(audio->MusicOff),
+        soundOn(audio->SoundOn),
+        soundOff(audio->SoundOff) {}
 
   const std::vector<engine::PlayedShot>& Shots() {
     return game.GetScene().Get<engine::AudioSystem>().Recording()->Shots();
   }
 
-  HeadlessGame game;
-  engine::MemoryStore* store = nullptr;
-  AudioManager* audio = nullptr;
-  engine::AudioSource* effects = nullptr;
-  engine::AudioSource* music = nullptr;
-  engine::Image* musicIcon = nullptr;
-  engine::Image* soundIcon = nullptr;
-  engine::SpriteHandle musicOn = Icon("music on"), musicOff = Icon("music off");
-  engine::SpriteHandle soundOn = Icon("sound on"), soundOff = Icon("sound off");
+  BuiltScene game;
+  engine::MemoryStore* store;
+  AudioManager* audio;
+  engine::AudioSource* effects;
+  engine::AudioSource* music;
+  engine::Image* musicIcon;
+  engine::Image* soundIcon;
+  engine::SpriteHandle musicOn, musicOff, soundOn, soundOff;
 };
 
 TEST(AudioManager, FirstStartStoresTheDefaultsFlushesAndShowsBothOn) {
@@ -177,6 +167,7 @@ TEST(AudioManager, ShotLooksClipsUpByExactNameAndAlwaysResetsThePitch) {
 
 TEST(AudioManager, OfTwoClipsWithOneNameTheFirstPlays) {
   SoundRun run;
+  run.audio->EnsureSounds();  // the game's own set first, so that these take its place
   run.audio->GameSounds = {Clip("Win", 0.25f), Clip("Click", 0.5f), Clip("Click", 0.75f)};
   engine::AudioSystem& system = run.game.GetScene().Get<engine::AudioSystem>();
   system.Recording()->SetKeepOutput(true);

@@ -6,32 +6,29 @@
 #include <vector>
 
 #include "FxTestScene.h"
-#include "game/fx/AudioManager.h"
 #include "game/fx/ClickResize.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap {
 namespace {
 
-using testing_support::HeadlessGame;
+using testing_support::BuiltScene;
 
 TEST(ClickResize, FastClicksEachClickAndPunchAndEndAtTheRestSize) {
-  HeadlessGame game;
+  // The game's audio manager and sounds, and a button of the test's own.
+  BuiltScene::Options sounds;
+  sounds.parts = {BuildSounds};
+  BuiltScene game(std::move(sounds));
   engine::Scene& s = game.GetScene();
   engine::Button* button = nullptr;
   const engine::Vec3 rest{0.8f, 0.8f, 1.0f};  // the scene's scale, not the unit one
   {
     engine::Scene::BuildScope build(s);
-    engine::GameObject* audio = s.CreateObject("Audio");
-    audio->AddComponent<engine::AudioSource>();
-    audio->AddComponent<AudioManager>()->GameSounds = {
-        engine::AudioClip("Click", std::vector<float>(441, 0.1f)),
-        engine::AudioClip("Get", std::vector<float>(441, 0.1f))};
     engine::RectTransform* rect = fx_testing::Element(s, fx_testing::Canvas(s), "Button");
     rect->Object()->AddComponent<engine::Image>();
     button = rect->Object()->AddComponent<engine::Button>();

@@ -1,29 +1,29 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/ads/AdsManager.h"
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
-#include "game/fx/AudioManager.h"
+#include "game/flow/ViewManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap::testing {
 
-// The managers the panels talk to, on a small scene: the game reset (counted), the wallet
-// (a fresh profile of 200 coins), the sounds (recorded) and the ads stand-in on quick
-// timings. Panels are built by each test inside Build().
+// The panels as the game builds them, on a headless scene: the managers they talk to (the
+// game reset, counted; the wallet, a fresh profile of 200 coins; the sounds, recorded; the
+// ads stand-in on quick timings), the game's sounds and the panels and pop-ups, hidden
+// until a test shows one. With `withTable`, the trade table too, whose lock the pop-up
+// takes.
 struct PanelRig {
   static engine::adsdk::Config Ads(engine::adsdk::FillMode fill = engine::adsdk::FillMode::Always) {
     engine::adsdk::Config c;
@@ -34,39 +34,25 @@ struct PanelRig {
     c.rewardThread = engine::adsdk::RewardThread::Main;
     return c;
   }
+  static testing_support::BuiltScene::Options Parts(engine::adsdk::Config ads, bool withTable) {
+    testing_support::BuiltScene::Options o;
+    o.ads = std::move(ads);
+    o.parts = {BuildSounds};
+    if (withTable) o.parts.push_back(BuildTradeTable);
+    o.parts.push_back(BuildPanels);
+    return o;
+  }
 
-  explicit PanelRig(engine::adsdk::Config ads = Ads()) {
-    engine::Scene& s = Scene();
-    s.Provide<engine::KeyValueStore>(std::make_unique<engine::MemoryStore>());
-    s.Emplace<engine::Ads>(s, std::move(ads));
-    engine::Scene::BuildScope build(s);
-    engine::GameObject* managers = s.CreateObject("Managers");
-    game = managers->AddComponent<GameManager>();
-    price = managers->AddComponent<PriceManager>();
-    price->ProfileKey = "mockquiltbarnfog";
-    engine::GameObject* audioObject = s.CreateObject("Audio", managers);
-    audioObject->AddComponent<engine::AudioSource>();
-    audio = audioObject->AddComponent<AudioManager>();
-    for (const char* name : {"Win", "Lost", "Get", "Click"})
-      audio->GameSounds.emplace_back(name, std::vector<float>(64, 0.1f));
-    s.CreateObject("AdsManager", managers)->AddComponent<AdsManager>()->AdmobAndroidRewarded =
-        "unit-1";
+  explicit PanelRig(engine::adsdk::Config ads = Ads(), bool withTable = false)
+      : built(Parts(std::move(ads), withTable)) {
+    game = GameManager::Instance();
+    price = PriceManager::Instance();
+    view = ViewManager::Instance();
     game->OnResetGame.Add([this] { ++resets; });
   }
 
-  engine::Scene& Scene() { return headless.GetScene(); }
+  engine::Scene& Scene() { return built.GetScene(); }
   engine::Ads& AdsFacility() { return Scene().Get<engine::Ads>(); }
-
-  // A plain piece of a panel.
-  engine::GameObject* Piece(const char* name, engine::GameObject* parent) {
-    return Scene().CreateObject(name, parent);
-  }
-  engine::Image* ImagePiece(const char* name, engine::GameObject* parent) {
-    return Piece(name, parent)->AddComponent<engine::Image>();
-  }
-  engine::Text* TextPiece(const char* name, engine::GameObject* parent) {
-    return Piece(name, parent)->AddComponent<engine::Text>();
-  }
 
   std::vector<std::string> ShotNames() {
     std::vector<std::string> names;
@@ -75,13 +61,13 @@ struct PanelRig {
     return names;
   }
 
-  void Frames(int n) { headless.Frames(n); }
-  void Wait(double seconds) { headless.Wait(seconds); }
+  void Frames(int n) { built.Frames(n); }
+  void Wait(double seconds) { built.Wait(seconds); }
 
-  testing_support::HeadlessGame headless;
+  testing_support::BuiltScene built;
   GameManager* game = nullptr;
   PriceManager* price = nullptr;
-  AudioManager* audio = nullptr;
+  ViewManager* view = nullptr;
   int resets = 0;
 };
 

@@ -8,23 +8,19 @@
 #include "game/panels/AdNotReadyAnim.h"
 #include "game/panels/AddMoreAnim.h"
 #include "game/panels/LosePanel.h"
+#include "game/trade/TradeTableManager.h"
 
 namespace toyswap {
 namespace {
 
 using testing::PanelRig;
 
+// The lose panel the game builds, hidden until a lost trade.
 struct LoseRig : PanelRig {
   LoseRig() {
-    engine::Scene::BuildScope build(Scene());
-    root = Scene().CreateObject("LosePanel");
-    root->SetActive(false);
-    panel = root->AddComponent<LosePanel>();
-    panel->Background = background = ImagePiece("Background", root);
-    panel->TitleObject = Piece("TitleObject", root);
-    panel->EmojiObject = Piece("EmojiObject", root);
-    panel->PopItButton = Piece("PopItButton", root);
-    panel->LoseBtn = Piece("LoseBtn", root);
+    root = view->LosePanel.Get();
+    panel = root->GetComponent<LosePanel>();
+    background = panel->Background.Get();
   }
   float Scale(const char* piece) { return root->FindChild(piece)->LocalScale().x; }
 
@@ -61,20 +57,19 @@ TEST(LosePanel, ShowsWithLostEachTimeAndItsButtonOnlyResets) {
   EXPECT_FALSE(rig.root->ActiveSelf());
 }
 
-// A notice that hides itself: `Notice` is the component, shown by activating its object.
-template <class Notice>
+// A notice that hides itself, shown by activating its object.
 struct NoticeRig : PanelRig {
-  NoticeRig() {
-    notice = Scene().CreateObject("Notice");
-    notice->SetActive(false);
-    notice->AddComponent<Notice>();
-  }
+  explicit NoticeRig(bool withTable) : PanelRig(PanelRig::Ads(), withTable) {}
   float Scale() const { return notice->LocalScale().x; }
   engine::GameObject* notice = nullptr;
 };
 
 TEST(AdNotReadyAnim, GrowsStaysShrinksAndHidesItselfAfter1_8s) {
-  NoticeRig<AdNotReadyAnim> rig;
+  // On an object of its own: none of the game's screens carries it.
+  NoticeRig rig(false);
+  rig.notice = rig.Scene().CreateObject("Notice");
+  rig.notice->SetActive(false);
+  rig.notice->AddComponent<AdNotReadyAnim>();
   rig.notice->SetLocalScale({1, 1, 1});
   rig.notice->SetActive(true);
   EXPECT_EQ(rig.Scale(), 0.0f);
@@ -96,7 +91,10 @@ TEST(AdNotReadyAnim, GrowsStaysShrinksAndHidesItselfAfter1_8s) {
 }
 
 TEST(AddMoreAnim, PopsInWobblesAndHidesItselfAfter1_85s) {
-  NoticeRig<AddMoreAnim> rig;
+  // The bot's refusal on the table the game builds, shown as the trade screen shows it.
+  NoticeRig rig(true);
+  rig.view->TradeTable->SetActive(true);
+  rig.notice = TradeTableManager::Instance()->BotAngryMessage.Get();
   rig.notice->SetActive(true);
   EXPECT_EQ(rig.Scale(), 0.0f);
   float largest = 0.0f;

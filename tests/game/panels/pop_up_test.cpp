@@ -10,15 +10,15 @@ namespace {
 
 using testing::PanelRig;
 
+// The pop-up that says the coins do not suffice, as the game builds it, with the trade
+// table or without.
 struct PopUpRig : PanelRig {
-  explicit PopUpRig(bool withTable = true) {
-    engine::Scene::BuildScope build(Scene());
-    if (withTable) table = Scene().CreateObject("TradeTable")->AddComponent<TradeTableManager>();
-    root = Scene().CreateObject("PopUpNoCoins");
-    root->SetActive(false);
-    popUp = root->AddComponent<PopUp>();
-    popUp->BackgroundImage = dim = ImagePiece("BackgroundImage", root);
-    popUp->PopUpContainer = box = Piece("PopUpContainer", root);
+  explicit PopUpRig(bool withTable = true) : PanelRig(PanelRig::Ads(), withTable) {
+    table = TradeTableManager::Instance();
+    root = view->PopUpNoCoins.Get();
+    popUp = root->GetComponent<PopUp>();
+    dim = popUp->BackgroundImage.Get();
+    box = popUp->PopUpContainer.Get();
   }
   bool Locked() const { return table->IsLocked(); }
   float BoxScale() const { return box->LocalScale().x; }

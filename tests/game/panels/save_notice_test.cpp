@@ -10,18 +10,13 @@ namespace {
 
 using testing::PanelRig;
 
+// The notice as the game builds it: a canvas of its own that watches the store.
 struct SaveNoticeRig : PanelRig {
   SaveNoticeRig() {
-    engine::Scene::BuildScope build(Scene());
-    engine::GameObject* canvas = Piece("SaveNoticeCanvas", nullptr);
-    watcher = canvas->AddComponent<SaveNotice>();
-    pill = Piece("SaveNotice", canvas);
-    pill->SetActive(false);
-    watcher->Notice = pill;
+    watcher = Scene().Find("SaveNoticeCanvas")->GetComponent<SaveNotice>();
+    pill = watcher->Notice.Get();
   }
-  engine::MemoryStore& Store() {
-    return static_cast<engine::MemoryStore&>(*Scene().Find<engine::KeyValueStore>());
-  }
+  engine::MemoryStore& Store() { return built.Store(); }
   // A change the store cannot make durable while its flushes fail.
   void FailASave() {
     Store().SetFlushFails(true);

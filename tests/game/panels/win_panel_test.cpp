@@ -14,26 +14,15 @@ namespace {
 
 using testing::PanelRig;
 
-// The panel with all its pieces, hidden, as the scene builds it.
+// The win panel the game builds, hidden until a won trade.
 struct WinRig : PanelRig {
   explicit WinRig(engine::adsdk::Config ads = PanelRig::Ads()) : PanelRig(std::move(ads)) {
-    engine::Scene::BuildScope build(Scene());
-    root = Scene().CreateObject("WinPanel");
-    root->SetActive(false);
-    panel = root->AddComponent<WinPanel>();
-    panel->Background = background = ImagePiece("Background", root);
-    panel->TitleObject = Piece("TitleObject", root);
-    panel->EmojiObject = Piece("EmojiObject", root);
-    panel->PopItButton = Piece("PopItButton", root);
-    panel->EanedBarObject = Piece("EanedBarObject", root);
-    panel->EarnedText = TextPiece("EarnedText", panel->EanedBarObject.Get());
-    panel->MultiplierBar = Piece("MultiplierBar", root);
-    panel->Arrow = arrow = Piece("Arrow", panel->MultiplierBar.Get());
-    panel->AdButtonObject = Piece("AdButtonObject", root);
-    panel->AdTextBtn = label = TextPiece("AdTextBtn", panel->AdButtonObject.Get());
-    panel->LoseBtn = Piece("LoseBtn", root);
-    panel->AdsNotready = notice = Piece("AdsNotready", root);
-    notice->SetLocalScale({0, 0, 0});
+    root = view->WinPanel.Get();
+    panel = root->GetComponent<WinPanel>();
+    background = panel->Background.Get();
+    arrow = panel->Arrow.Get();
+    notice = panel->AdsNotready.Get();
+    label = panel->AdTextBtn.Get();
   }
 
   // The screen director's hand-off after a won trade.

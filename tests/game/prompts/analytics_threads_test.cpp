@@ -7,12 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include "game/prompts/Analyticsobject.h"
 #include "platform/analytics/AnalyticsSdk.h"
 #include "platform/core/Log.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap {
 namespace {
@@ -40,16 +39,22 @@ std::string Read(const std::filesystem::path& path) {
   return s.str();
 }
 
+// The analytics starter where the game puts it (the last builder gives the managers' object
+// one), over an SDK that writes into `dir`.
 struct AnalyticsRun {
-  AnalyticsRun(analytics::DependencyStatus status, const std::filesystem::path& dir) {
-    analytics::Config config;
-    config.dependencyStatus = status;
-    config.dataDir = dir;
-    sdk = &game.GetScene().Emplace<analytics::AnalyticsSdk>(config);
-    game.GetScene().CreateObject("Managers")->AddComponent<Analyticsobject>();
+  static testing_support::BuiltScene::Options Parts(analytics::DependencyStatus status,
+                                                    const std::filesystem::path& dir) {
+    testing_support::BuiltScene::Options o;
+    o.parts = {BuildLiveliness};
+    o.analytics.emplace();
+    o.analytics->dependencyStatus = status;
+    o.analytics->dataDir = dir;
+    return o;
   }
-  testing_support::HeadlessGame game;
-  analytics::AnalyticsSdk* sdk = nullptr;
+  AnalyticsRun(analytics::DependencyStatus status, const std::filesystem::path& dir)
+      : game(Parts(status, dir)), sdk(game.GetScene().Find<analytics::AnalyticsSdk>()) {}
+  testing_support::BuiltScene game;
+  analytics::AnalyticsSdk* sdk;
 };
 
 TEST(Analyticsobject, AnAvailableCheckSwitchesCollectionOnFromTheWorker) {

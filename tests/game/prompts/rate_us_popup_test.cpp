@@ -2,7 +2,6 @@
 // feedback form's two ways out, and a close that only hides.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,48 +10,32 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap {
 namespace {
 
-constexpr const char* kLink = "market://details?id=com.example.toyswap";
-
-// The prompt as the scene builds it: inactive until something opens it, its form hidden
-// at scale 0.
+// The prompt the game builds: inactive until something opens it, its form hidden at
+// scale 0.
 struct PromptScene {
-  PromptScene() {
-    engine::Scene& s = game.GetScene();
-    auto ownedStore = std::make_unique<engine::MemoryStore>();
-    store = ownedStore.get();
-    s.Provide<engine::KeyValueStore>(std::move(ownedStore));
-    auto ownedOpener = std::make_unique<engine::RecordingAddressOpener>();
-    opener = ownedOpener.get();
-    s.Provide<engine::AddressOpener>(std::move(ownedOpener));
-    engine::Scene::BuildScope build(s);
-    root = s.CreateObject("RateUsCanvas");
-    root->AddComponent<engine::RectTransform>();
-    root->AddComponent<engine::Canvas>();
-    prompt = root->AddComponent<RateUsPopUp>();
-    prompt->RatingLink = kLink;
-    engine::GameObject* dim = s.CreateObject("Background", root);
-    dim->AddComponent<engine::RectTransform>();
-    background = dim->AddComponent<engine::Image>();
-    panel = s.CreateObject("ThePopUp", root);
-    panel->AddComponent<engine::RectTransform>();
-    form = s.CreateObject("Feedback", root);
-    form->AddComponent<engine::RectTransform>();
-    form->SetLocalScale({0, 0, 0});
-    form->SetActive(false);
-    prompt->ThePopUp = panel;
-    prompt->Feedback = form;
-    prompt->Background = background;
-    root->SetActive(false);
-    ref = root;
+  static testing_support::BuiltScene::Options Parts() {
+    testing_support::BuiltScene::Options o;
+    o.parts = {BuildPrompts};
+    return o;
   }
+  PromptScene()
+      : game(Parts()),
+        store(&game.Store()),
+        opener(&game.Opener()),
+        root(game.GetScene().Find("RateUsCanvas")),
+        prompt(root->GetComponent<RateUsPopUp>()),
+        background(prompt->Background.Get()),
+        panel(prompt->ThePopUp.Get()),
+        form(prompt->Feedback.Get()),
+        ref(root),
+        link(prompt->RatingLink) {}
   // Opens the prompt the way the menu does, and lets the opening end.
   void Open() {
     root->SetActive(true);
@@ -61,15 +44,16 @@ struct PromptScene {
   bool Alive() const { return ref.Get() != nullptr; }
   bool Answered() const { return store->CopyOfFlushed()->GetInt("SpecialRate") == 1; }
 
-  testing_support::HeadlessGame game;
-  engine::MemoryStore* store = nullptr;
-  engine::RecordingAddressOpener* opener = nullptr;
-  engine::GameObject* root = nullptr;
-  RateUsPopUp* prompt = nullptr;
-  engine::Image* background = nullptr;
-  engine::GameObject* panel = nullptr;
-  engine::GameObject* form = nullptr;
+  testing_support::BuiltScene game;
+  engine::MemoryStore* store;
+  engine::RecordingAddressOpener* opener;
+  engine::GameObject* root;
+  RateUsPopUp* prompt;
+  engine::Image* background;
+  engine::GameObject* panel;
+  engine::GameObject* form;
   engine::Ref<engine::GameObject> ref;
+  std::string link;  // the settings' rating link
 };
 
 constexpr engine::Vec3 kShown{1, 1, 1};
@@ -94,20 +78,22 @@ TEST(RateUsPopUp, RatingsStoreOpenAndCloseAsTheirStarsSay) {
   struct Case {
     int stars;
     bool answered;
-    std::vector<std::string> opened;
+    bool opensLink;
     bool destroyed;  // 0.4 s later
   };
-  const Case cases[] = {{1, false, {}, false},
-                        {3, false, {}, false},
-                        {4, true, {kLink}, true},
-                        {5, true, {kLink}, true}};
+  const Case cases[] = {{1, false, false, false},
+                        {3, false, false, false},
+                        {4, true, true, true},
+                        {5, true, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stars);
     PromptScene p;
+    ASSERT_FALSE(p.link.empty());
     p.Open();
     p.prompt->RateUSWith(c.stars);
     EXPECT_EQ(p.Answered(), c.answered);
-    EXPECT_EQ(p.opener->Opened(), c.opened);
+    EXPECT_EQ(p.opener->Opened(),
+              c.opensLink ? std::vector<std::string>{p.link} : std::vector<std::string>{});
     p.game.Frames(23);
     EXPECT_TRUE(p.Alive());
     p.game.Frames(1);  // the closing (or the switch to the form) takes 0.4 s
@@ -173,6 +159,7 @@ TEST(RateUsPopUp, OnItsWayOutForGoodItTakesNoMoreAnswers) {
   PromptScene p;
   p.ref = p.root;
   p.Open();
+  const int flushes = p.store->FlushCount();  // the managers' own, at the start
   p.prompt->RateUSWith(5);
   p.game.Frames(6);
   p.prompt->RateUSWith(5);     // a second tap on the star
@@ -181,7 +168,7 @@ TEST(RateUsPopUp, OnItsWayOutForGoodItTakesNoMoreAnswers) {
   EXPECT_EQ(p.opener->Opened().size(), 1u);
   p.game.Frames(18);  // still 0.4 s after the first tap
   EXPECT_FALSE(p.Alive());
-  EXPECT_EQ(p.store->FlushCount(), 1);
+  EXPECT_EQ(p.store->FlushCount(), flushes + 1) << "the answer is written once";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <cstdint>
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
@@ -12,19 +10,17 @@
 #include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/core/Random.h"
-#include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "support/HeadlessGame.h"
+#include "scene/SceneParts.h"
+#include "support/game/BuiltScene.h"
 
 namespace toyswap::testing {
 
-// Counts how often its object is shown: the win and lose panels of the rig.
+// Counts how often its object is shown: the panels and the bot's refusal, which hides
+// itself again.
 class ShowCounter : public engine::Component {
  public:
   int shown = 0;
@@ -33,107 +29,40 @@ class ShowCounter : public engine::Component {
   void OnActivated() override { ++shown; }
 };
 
-// A small trade table on a headless scene: the managers, the two holders, the slider, the
-// player's three buttons (each with its ClickedSpriteButton), the bot's three buttons at
-// the places the table uses, the hands, and stand-ins for the refusal and the two panels.
-// The catalogue's toys all score 1, so every toy the bot adds is worth 1.
+// The trade table as the game builds it, on a headless scene without a camera (so at its
+// authored size and place) and shown as the trade screen shows it: the managers, the
+// effects, the table with its holders, buttons and hands, the shelf's canvas with the
+// fairness slider, and the panels, each panel (and the bot's refusal) counted when shown. The
+// content's toys all score 1 here, so every toy the bot adds is worth 1.
 struct TableRig {
-  static TradableScriptable Toy(Category c, int index, int score = 1) {
-    TradableScriptable t;
-    t.ToyCategory = c;
-    t.IndexInCategory = index;
-    t.TradeScore = score;
-    return t;
+  static testing_support::BuiltScene::Options Parts(std::uint64_t seed) {
+    testing_support::BuiltScene::Options o;
+    o.seed = seed;
+    o.parts = {BuildEffects, BuildTradeTable, BuildTradeShelf, BuildPanels};
+    o.catalogue = testing_support::BuiltScene::ContentCatalogue();
+    for (TradableScriptable& toy : o.catalogue->Toys)
+      toy.TradeScore = 1;
+    return o;
   }
 
-  explicit TableRig(std::uint64_t seed = 1) : headless(seed) {
-    engine::Scene& s = Scene();
-    s.Provide<engine::KeyValueStore>(std::make_unique<engine::MemoryStore>());
-    s.Get<engine::TweenEngine>();
-    engine::Scene::BuildScope build(s);
-    engine::GameObject* managers = s.CreateObject("Managers");
-    game = managers->AddComponent<GameManager>();
-    game->StarsParticles =
-        engine::Template("StarsParticles", [](engine::Scene& sc, engine::GameObject* parent) {
-          return sc.CreateObject("StarsParticles", parent);
-        });
-    price = managers->AddComponent<PriceManager>();
-    price->ProfileKey = "mockquiltbarnfog";
-    price->SetCatalogue({Toy(Category::Popit, 0), Toy(Category::Spinners, 1),
-                         Toy(Category::PlushToys, 2), Toy(Category::FidgetCubes, 3)},
-                        {});
-    view = managers->AddComponent<ViewManager>();
-
-    table = s.CreateObject("TradeTable");
-    view->TradeTable = table;
-    engine::GameObject* user = s.CreateObject("UserHolder", table);
-    user->SetLocalPosition(table_layout::kUserHolder);
-    engine::GameObject* bot = s.CreateObject("BotHolder", table);
-    bot->SetLocalPosition(table_layout::kBotHolder);
-    view->UserHolder = user;
-    view->BotHolder = bot;
-    view->FairnessSlider = s.CreateObject("FairnessSlider")->AddComponent<engine::Slider>();
-    view->FairnessSlider->SetValue(0.5f);
-    using Type = ClickedSpriteButton::ButtonType;
-    const struct {
-      const char* name;
-      float x;
-      Type type;
-      engine::Ref<engine::GameObject>* field;
-    } buttons[] = {{"UserAdd", -1.5f, Type::AddMore, &view->UserAdd},
-                   {"UserAccept", 0.0f, Type::InitiateTrade, &view->UserAccept},
-                   {"UserRefuse", 1.5f, Type::CancelTrade, &view->UserRefuse}};
-    for (const auto& b : buttons) {
-      engine::GameObject* o = s.CreateObject(b.name, table);
-      o->SetLocalPosition({b.x, -0.5f, 0});
-      o->AddComponent<engine::SpriteRenderer>();
-      o->AddComponent<engine::BoxCollider2D>();
-      o->AddComponent<ClickedSpriteButton>()->WhatAmI = b.type;
-      *b.field = o;
+  explicit TableRig(std::uint64_t seed = 1) : built(Parts(seed)) {
+    game = GameManager::Instance();
+    price = PriceManager::Instance();
+    view = ViewManager::Instance();
+    table = view->TradeTable.Get();
+    trade = TradeTableManager::Instance();
+    {
+      engine::Scene::BuildScope build(Scene());
+      winPanel = view->WinPanel->AddComponent<ShowCounter>();
+      losePanel = view->LosePanel->AddComponent<ShowCounter>();
+      refusal = trade->BotAngryMessage->AddComponent<ShowCounter>();
     }
-    winPanel = s.CreateObject("WinPanel")->AddComponent<ShowCounter>();
-    winPanel->Object()->SetActive(false);
-    view->WinPanel = winPanel->Object();
-    losePanel = s.CreateObject("LosePanel")->AddComponent<ShowCounter>();
-    losePanel->Object()->SetActive(false);
-    view->LosePanel = losePanel->Object();
-
-    trade = s.CreateObject("TradeTableManager", table)->AddComponent<TradeTableManager>();
-    trade->UserTransform = user;
-    trade->BotTransform = bot;
-    trade->DropObject =
-        engine::Template("BotToy", [](engine::Scene& sc, engine::GameObject* parent) {
-          engine::GameObject* toy = sc.CreateObject("BotToy", parent);
-          auto* item = toy->AddComponent<InstatiatedSprite>();
-          item->Mine = toy->AddComponent<engine::SpriteRenderer>();
-          item->MyShadow = sc.CreateObject("Shadow", toy)->AddComponent<engine::SpriteRenderer>();
-          return toy;
-        });
-    const float botX[] = {-1.5f, 0.0f, 1.5f};
-    engine::Ref<engine::GameObject>* botFields[] = {&trade->BotAddMoreBtn, &trade->BotTardeBtn,
-                                                    &trade->BotCancelBtn};
-    const char* botNames[] = {"BotAddMoreBtn", "BotTardeBtn", "BotCancelBtn"};
-    for (int i = 0; i < 3; ++i) {
-      engine::GameObject* o = s.CreateObject(botNames[i], table);
-      o->SetLocalPosition({botX[i], 3.0f, 0});
-      *botFields[i] = o;
-    }
-    engine::GameObject* userHand = s.CreateObject("UserHand", table);
-    userHand->SetLocalPosition(table_layout::kUserHandPark);
-    userHand->SetActive(false);
-    trade->UserHand = userHand;
-    engine::GameObject* botHand = s.CreateObject("BotHand", table);
-    botHand->SetLocalPosition(table_layout::kBotHandPark);
-    botHand->SetActive(false);
-    trade->BotHand = botHand;
-    engine::GameObject* angry = s.CreateObject("BotAngryMessage", table);
-    angry->SetActive(false);
-    trade->BotAngryMessage = angry;
+    table->SetActive(true);
   }
 
-  engine::Scene& Scene() { return headless.GetScene(); }
-  void Frames(int n) { headless.Frames(n); }
-  void Wait(double seconds) { headless.Wait(seconds); }
+  engine::Scene& Scene() { return built.GetScene(); }
+  void Frames(int n) { built.Frames(n); }
+  void Wait(double seconds) { built.Wait(seconds); }
 
   // A touch going down on one of the player's buttons.
   void Touch(engine::GameObject* button) {
@@ -163,7 +92,7 @@ struct TableRig {
   engine::GameObject* UserHand() const { return trade->UserHand.Get(); }
   engine::GameObject* BotHand() const { return trade->BotHand.Get(); }
 
-  testing_support::HeadlessGame headless;
+  testing_support::BuiltScene built;
   GameManager* game = nullptr;
   PriceManager* price = nullptr;
   ViewManager* view = nullptr;
@@ -171,6 +100,7 @@ struct TableRig {
   engine::GameObject* table = nullptr;
   ShowCounter* winPanel = nullptr;
   ShowCounter* losePanel = nullptr;
+  ShowCounter* refusal = nullptr;
 };
 
 }  // namespace toyswap::testing

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/trade/TableRig.h"
 
@@ -122,7 +123,7 @@ Played Play(std::int32_t user, std::int32_t bot, Action action, int toss) {
   } else if (rig.BotToys() > 0) {
     outcome = Outcome::BotAdds;
   } else {
-    EXPECT_TRUE(rig.AngryShown()) << "a refusal shows the bot's message";
+    EXPECT_GT(rig.refusal->shown, 0) << "a refusal shows the bot's message";
   }
   EXPECT_EQ(rig.winPanel->shown + rig.losePanel->shown,
             outcome == Outcome::Refuse || outcome == Outcome::BotAdds ? 0 : 1);
@@ -280,6 +281,12 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.action)) + " reset at " +
                  std::to_string(c.resetAt));
     TableRig rig;
+    // Where the table is built with the pieces that the reset puts back.
+    const engine::GameObject* placed[] = {rig.UserHand(), rig.BotHand(), rig.view->UserHolder.Get(),
+                                          rig.view->BotHolder.Get()};
+    std::vector<engine::Vec3> built;
+    for (const engine::GameObject* o : placed)
+      built.push_back(o->LocalPosition());
     rig.SetScores(10, 10);
     c.action == Action::Trade ? rig.TouchTrade()
                               : (c.action == Action::Cancel ? rig.TouchCancel() : rig.TouchAdd());
@@ -305,6 +312,8 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
     EXPECT_EQ(rig.BotToys(), 0u);
     EXPECT_TRUE(rig.trade->CanAct());
     EXPECT_EQ(rig.view->UserHolder->Position(), (engine::Vec3{0, -1.2f, 0}));
+    for (std::size_t i = 0; i < built.size(); ++i)
+      EXPECT_EQ(placed[i]->LocalPosition(), built[i]) << placed[i]->Name() << " left its place";
   }
 }
 
@@ -323,7 +332,7 @@ TEST(BotToys, TheBotsToyFliesFromAboveToARandomSpotOfTheSeed) {
   engine::Random probe = rig.Scene().Rng();
   rig.trade->BotAddElement();
   // One draw picks the toy among all of the catalogue's, then x, then y.
-  const int pick = probe.Range(0, 4);
+  const int pick = probe.Range(0, static_cast<int>(rig.price->Toys().size()));
   const float x = probe.Range(-1.75f, 1.83f);
   const float y = probe.Range(3.75f, 4.96f);
   ASSERT_EQ(rig.BotToys(), 1u);
