@@ -19,9 +19,11 @@
 // Every frame is timed on its own: `median_us` and `worst_us` are the median and the worst
 // of the 600 frames of a repetition in thread CPU time, which time spent waiting for the
 // core (another process on it) does not inflate; `wall_median_us` and `wall_worst_us` are
-// the same in wall time. The game runs on the real SQLite store in a fresh folder under
-// $TOYSWAP_BENCH_DIR (default /tmp), so a frame that saves pays for the disk as a player's
-// does; the wall-time figures show it.
+// the same in wall time. The game opens its own store in a fresh data folder under
+// $TOYSWAP_BENCH_DIR (default /tmp), as the program does: the SQLite file there, written on
+// the store's own thread, so a frame that saves pays what a player's does (handing the
+// changes over; the write and its wait for the disk are the writer's), and the wall-time
+// figures show whatever the frame still waits for.
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -52,24 +54,27 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The game on a SQLite store in a fresh folder, the consent given, as a returning player has
-// it.
+// The game on its own store in a fresh data folder, the consent given, as a returning
+// player has it: the SQLite file there, written on the store's thread as the program writes
+// it, so a frame pays what handing its saves over costs the player.
 struct StoredGame {
   bench::TempDir dir;
   std::unique_ptr<bench::Game> game;
 
   StoredGame() {
     std::string why;
-    auto store = engine::SqliteStore::Open(dir.Path() + "/store.sqlite3", &why);
-    if (!store) {
-      std::fprintf(stderr, "bench: no store in %s: %s\n", dir.Path().c_str(), why.c_str());
-      std::exit(2);
+    {
+      auto store = engine::SqliteStore::Open(dir.Path() + "/store.sqlite3", &why);
+      if (!store) {
+        std::fprintf(stderr, "bench: no store in %s: %s\n", dir.Path().c_str(), why.c_str());
+        std::exit(2);
+      }
+      store->SetInt("userAgreedGDPR", 1);
+      store->SetInt("tutorial", 1);
+      store->Flush();
     }
-    store->SetInt("userAgreedGDPR", 1);
-    store->SetInt("tutorial", 1);
-    store->Flush();
     bench::GameOptions options;
-    options.store = std::move(store);
+    options.dataDir = dir.Path();
     game = std::make_unique<bench::Game>(std::move(options));
   }
 };

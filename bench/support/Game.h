@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ struct GameOptions {
   std::uint64_t seed = 1;
   bool render = false;  // draw every frame into the 1080 x 1920 software frame
   std::unique_ptr<engine::KeyValueStore> store;  // default: a returning player's memory store
+  // Instead of `store`: the data folder the game opens its own store in, as the program
+  // does (the SQLite file, locked, written on the store's own thread).
+  std::optional<std::string> dataDir;
   std::vector<std::string> overrides;
 };
 
@@ -61,7 +65,12 @@ class Game {
     boot.seed = options.seed;
     boot.render = options.render;
     boot.overrides = std::move(options.overrides);
-    boot.store = options.store ? std::move(options.store) : ReturningPlayerStore();
+    boot.dataDir = std::move(options.dataDir);
+    if (options.store) {
+      boot.store = std::move(options.store);
+    } else if (!boot.dataDir) {
+      boot.store = ReturningPlayerStore();
+    }
     boot.environment = [](const char*) -> const char* { return nullptr; };
     toyswap::BootResult result = toyswap::BootGame(std::move(boot));
     if (!result.scene) {

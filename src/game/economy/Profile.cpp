@@ -28,16 +28,14 @@ bool ReadInt32(const Json& value, std::int32_t& out) {
   return false;
 }
 
-// Printable ASCII other than the quote and the backslash: the JSON library writes such a
-// text unchanged between its quotes.
-bool IsPlainText(std::string_view text) {
+}  // namespace
+
+bool IsPlainJsonText(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
     return c >= 0x20 && c <= 0x7e && c != '"' && c != '\\';
   });
 }
-
-}  // namespace
 
 std::string ProfileToJson(const Profile& profile) {
   // The profile is written at every change of the coins or a count, once per toy when a
@@ -45,7 +43,7 @@ std::string ProfileToJson(const Profile& profile) {
   // are plain text, and a profile of plain identifiers is written directly, in exactly the
   // form the library gives it; any other identifier takes the library's escaping below.
   const bool plain = std::all_of(profile.TradableItems.begin(), profile.TradableItems.end(),
-                                 [](const CostElement& e) { return IsPlainText(e.ID); });
+                                 [](const CostElement& e) { return IsPlainJsonText(e.ID); });
   if (plain) {
     std::string out;
     out.reserve(64 + profile.TradableItems.size() * 40);

@@ -35,6 +35,10 @@ struct ProfileParse {
 };
 ProfileParse ProfileFromJson(std::string_view json);
 
+// Whether the JSON library writes `text` unchanged between its quotes: printable ASCII
+// other than the quote and the backslash, as every identifier of the catalogue is.
+bool IsPlainJsonText(std::string_view text);
+
 // Takes away every control character (U+0000 to U+001F and U+007F to U+009F, the latter
 // in their two-byte UTF-8 form), which removes the padding bytes left at the end of a
 // decrypted profile. Other bytes pass unchanged, valid UTF-8 or not.

@@ -1,7 +1,10 @@
 #include "game/economy/TradeInProgress.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+
+#include "game/economy/Profile.h"
 
 namespace toyswap {
 namespace {
@@ -19,9 +22,46 @@ bool ReadIds(const Json& doc, const char* member, std::vector<std::string>& out)
   return true;
 }
 
+void AppendIds(std::string& out, const std::vector<std::string>& ids) {
+  out += '[';
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i > 0) out += ',';
+    out += '"';
+    out += ids[i];
+    out += '"';
+  }
+  out += ']';
+}
+
 }  // namespace
 
 std::string TradeToJson(const TradeInProgress& trade) {
+  // Saved with the profile whenever a toy goes on the table and when the bot accepts (with
+  // every toy of its pile), so often several times in one frame. Plain identifiers (all of
+  // the catalogue's) are written directly, in exactly the form the library gives them: its
+  // members in the order of their names. Any other identifier takes the library's escaping.
+  const auto plain = [](const std::vector<std::string>& ids) {
+    return std::all_of(ids.begin(), ids.end(), IsPlainJsonText);
+  };
+  if (plain(trade.Table) && plain(trade.BotToys)) {
+    std::size_t size = 64;
+    for (const auto* ids : {&trade.Table, &trade.BotToys}) {
+      for (const std::string& id : *ids)
+        size += id.size() + 3;
+    }
+    std::string out;
+    out.reserve(size);
+    out += R"({"Accepted":)";
+    out += trade.Accepted ? "true" : "false";
+    out += R"(,"BotToys":)";
+    AppendIds(out, trade.BotToys);
+    out += R"(,"Reward":)";
+    out += std::to_string(trade.Reward);
+    out += R"(,"Table":)";
+    AppendIds(out, trade.Table);
+    out += '}';
+    return out;
+  }
   const Json doc = {{"Table", trade.Table},
                     {"Accepted", trade.Accepted},
                     {"BotToys", trade.BotToys},

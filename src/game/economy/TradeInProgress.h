@@ -26,7 +26,8 @@ struct TradeInProgress {
   bool operator==(const TradeInProgress&) const = default;
 };
 
-// One compact JSON object: {"Table":[...],"Accepted":bool,"BotToys":[...],"Reward":n}.
+// One compact JSON object, its members in the order of their names:
+// {"Accepted":bool,"BotToys":[...],"Reward":n,"Table":[...]}.
 std::string TradeToJson(const TradeInProgress& trade);
 // Nothing when the text is not that object (missing members take the empty defaults).
 std::optional<TradeInProgress> TradeFromJson(std::string_view json);

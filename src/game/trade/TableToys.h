@@ -12,6 +12,7 @@ namespace toyswap {
 inline std::vector<std::string> TableToyIds(engine::GameObject* holder) {
   std::vector<std::string> ids;
   if (!holder) return ids;
+  ids.reserve(holder->ChildCount());
   for (engine::GameObject* child : holder->Children()) {
     if (auto* toy = child->GetComponent<InstatiatedSprite>()) ids.push_back(toy->ItemID());
   }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/system/WorkerThread.h"
+
 namespace engine {
 namespace {
 
@@ -43,7 +45,12 @@ BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> file, Timing timin
   // Changes the file store could not write at its open stay its own to retry.
   filePending_ = file_->PendingChanges() > 0;
   failing_ = file_->SaveFailing();
-  writer_ = std::thread([this] { Run(); });
+  writer_ = std::thread([this] {
+    // The writer yields to the game's thread where the two share a core: a save wakes it
+    // without taking the core from the frame that saved.
+    LowerThisThreadsPriority();
+    Run();
+  });
 }
 
 BackgroundStore::~BackgroundStore() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 #include "game/economy/PriceManager.h"
 #include "game/economy/Profile.h"
 #include "game/economy/QuorvaneAES.h"
+#include "game/economy/TradeInProgress.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -125,6 +127,46 @@ TEST(Profile, JsonFormIsTheLibrarysForEveryProfile) {
       p.TradableItems = ids;
       p.FinisedGame = finished;
       EXPECT_EQ(ProfileToJson(p), library(p));
+    }
+  }
+}
+
+// The same for the trade under way: plain identifiers are written without the library, in
+// its own form; any other identifier in either pile still takes its escaping, and every
+// form reads back as the trade it was.
+TEST(TradeInProgress, JsonFormIsTheLibrarysForEveryTrade) {
+  const auto library = [](const TradeInProgress& t) {
+    const nlohmann::json doc = {
+        {"Table", t.Table}, {"Accepted", t.Accepted}, {"BotToys", t.BotToys}, {"Reward", t.Reward}};
+    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  const std::vector<std::string> idTable[] = {
+      {},
+      {"Popit0"},
+      {"Popit0", "FidgetCubes5", "PlushToys12", "Popit0"},
+      {"", " ~!#$%&'()*+,-./:;<=>?@[]^_`{|}"},
+      {"quote\"in", "back\\slash"},
+      {"tab\tand\nnewline", "del\x7f"},
+      {"caf\xc3\xa9", "bad\xff"},
+  };
+  for (const auto& table : idTable) {
+    for (const auto& bot : idTable) {
+      for (const std::int32_t reward : {0, 150, INT_MAX, INT_MIN}) {
+        TradeInProgress t;
+        t.Table = table;
+        t.BotToys = bot;
+        t.Accepted = reward != 0;
+        t.Reward = reward;
+        const std::string json = TradeToJson(t);
+        EXPECT_EQ(json, library(t));
+        const bool valid = std::none_of(bot.begin(), bot.end(),
+                                        [](const std::string& id) { return id == "bad\xff"; }) &&
+                           std::none_of(table.begin(), table.end(),
+                                        [](const std::string& id) { return id == "bad\xff"; });
+        if (valid) {
+          EXPECT_EQ(TradeFromJson(json), t) << json;
+        }
+      }
     }
   }
 }
