@@ -3,6 +3,7 @@
 #include "game/Version.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/BackgroundStore.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
@@ -50,6 +51,12 @@ DataFolderStore OpenDataFolderStore(const std::optional<std::string>& dataDir,
     engine::Renderer::DropRasterCache(rasters);
     engine::GiveBackRoomForSaves(dir);
   });
+  result.attach = [writer = background.get()](engine::Scene& scene) {
+    // All the saves of a frame reach the disk as one batch, handed over once the frame
+    // has run: a kill finds a won trade whole (coins, toys, the trade's end) or not at all.
+    writer->BatchByFrame([&scene] { return scene.InStep(); });
+    scene.AtStepEnd([writer] { writer->HandOverFrame(); });
+  };
   result.store = std::move(background);
   result.dataDir = dir;
   return result;

@@ -9,6 +9,7 @@
 namespace engine {
 class FolderLock;
 class KeyValueStore;
+class Scene;
 }  // namespace engine
 
 namespace toyswap {
@@ -23,7 +24,10 @@ inline std::filesystem::path RasterCacheFolder(const std::filesystem::path& data
 // has no data folder and always hands its storage over, so there this only fails.
 struct DataFolderStore {
   std::unique_ptr<engine::KeyValueStore> store;  // null on failure
-  std::unique_ptr<engine::FolderLock> lock;      // held for as long as the store is used
+  // Ties the store's writer to the scene's frames once the scene holds the store (each
+  // frame's saves one batch); empty where there is nothing to tie.
+  std::function<void(engine::Scene&)> attach;
+  std::unique_ptr<engine::FolderLock> lock;  // held for as long as the store is used
   std::filesystem::path dataDir;
   std::string error;  // one line, when there is no store
 };

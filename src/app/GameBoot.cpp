@@ -57,11 +57,13 @@ BootResult BootGame(BootOptions o) {
   BootResult result;
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
   std::unique_ptr<engine::FolderLock> folderLock;
+  std::function<void(engine::Scene&)> attachStore;
   if (!store) {
     DataFolderStore opened = OpenDataFolderStore(o.dataDir, o.environment);
     if (!opened.store) return Fail(opened.error);
     store = std::move(opened.store);
     folderLock = std::move(opened.lock);
+    attachStore = std::move(opened.attach);
     result.dataDir = std::move(opened.dataDir);
   }
 
@@ -85,6 +87,7 @@ BootResult BootGame(BootOptions o) {
   // Facilities go in reverse order: the store is written and closed before the lock goes.
   if (folderLock) s.Provide<engine::FolderLock>(std::move(folderLock));
   s.Provide<engine::KeyValueStore>(std::move(store));
+  if (attachStore) attachStore(s);
   s.Emplace<engine::SpriteLibrary>(content);
 
   // Frame order within a phase follows the order the facilities are made in: input first,

@@ -274,7 +274,25 @@ void Scene::CollectFrameWalk(GameObject* o) {
     CollectFrameWalk(ch);
 }
 
+void Scene::AtStepEnd(std::function<void()> hook) {
+  stepEnds_.push_back(std::move(hook));
+}
+
 void Scene::Step(float dt) {
+  struct Stepping {
+    bool& flag;
+    explicit Stepping(bool& f) : flag(f) { flag = true; }
+    ~Stepping() { flag = false; }
+  };
+  {
+    const Stepping stepping(stepping_);
+    StepPhases(dt);
+  }
+  for (const auto& hook : stepEnds_)
+    hook();
+}
+
+void Scene::StepPhases(float dt) {
   ++frameCount_;
   deltaTime_ = dt;
   time_ += static_cast<double>(dt);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ class Template;
 //   4. routines whose waits have elapsed resume;
 //   5. Tween systems;
 //   6. destroyed objects are freed;
-//   7. Render systems.
+//   7. Render systems;
+//   8. the step-end hooks (AtStepEnd).
 // Destroy is deferred: the subtree is dead at once (refs resolve to null, it leaves its
 // parent, it gets no more events, frames, routines or tweens) and its memory is freed in
 // step 6, so nothing is freed while a loop walks over it.
@@ -85,6 +87,11 @@ class Scene {
   double Time() const { return time_; }
   float DeltaTime() const { return deltaTime_; }
   std::uint64_t FrameCount() const { return frameCount_; }
+  // True while Step runs (from draining the queue to the last render system).
+  bool InStep() const { return stepping_; }
+  // Runs `hook` at the end of every Step, after the render systems, in the order given
+  // (the store hands a frame's saves to its writer here).
+  void AtStepEnd(std::function<void()> hook);
 
   MainThreadQueue& Queue() { return queue_; }
   Random& Rng() { return random_; }
@@ -165,6 +172,7 @@ class Scene {
   void AddFacilityEntry(FacilityEntry entry);
   void* FindFacility(std::type_index type) const;
   void StepPhase(FramePhase phase, float dt);
+  void StepPhases(float dt);  // steps 1 to 7 of Step
 
   template <class F>
   static void VisitTree(GameObject* o, F& visit);
@@ -199,6 +207,8 @@ class Scene {
   double time_ = 0.0;
   float deltaTime_ = 0.0f;
   std::uint64_t frameCount_ = 0;
+  bool stepping_ = false;
+  std::vector<std::function<void()>> stepEnds_;
 };
 
 }  // namespace engine

@@ -54,7 +54,7 @@ BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> file, Timing timin
 }
 
 BackgroundStore::~BackgroundStore() {
-  Flush();
+  HandOver();
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -70,7 +70,25 @@ BackgroundStore::~BackgroundStore() {
   if (file_->PendingChanges() > 0) file_->KeepPendingForNextStart();
 }
 
+void BackgroundStore::BatchByFrame(std::function<bool()> inFrame) {
+  inFrame_ = std::move(inFrame);
+}
+
+void BackgroundStore::HandOverFrame() {
+  if (frameSaved_) HandOver();
+}
+
 bool BackgroundStore::Flush() {
+  if (inFrame_ && inFrame_()) {
+    if (!values_.Pending().empty()) frameSaved_ = true;
+  } else {
+    HandOver();
+  }
+  return !SaveFailing();
+}
+
+void BackgroundStore::HandOver() {
+  frameSaved_ = false;
   if (!values_.Pending().empty()) {
     {
       std::lock_guard lock(mutex_);
@@ -82,7 +100,6 @@ bool BackgroundStore::Flush() {
     values_.ClearPending();
     wake_.notify_one();
   }
-  return !SaveFailing();
 }
 
 bool BackgroundStore::Idle() const {
@@ -90,7 +107,7 @@ bool BackgroundStore::Idle() const {
 }
 
 bool BackgroundStore::WaitUntilWritten(std::chrono::milliseconds limit) {
-  Flush();
+  HandOver();
   std::unique_lock lock(mutex_);
   return written_.wait_for(lock, limit, [this] { return Idle(); });
 }

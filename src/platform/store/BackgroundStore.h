@@ -55,6 +55,14 @@ class BackgroundStore final : public detail::ValuesStore {
   // made again) is the store's. Set it before the first flush.
   void WhenDiskFull(std::function<void()> makeRoom);
 
+  // Makes each frame's saves one batch: while `inFrame` answers true, Flush only notes
+  // that the frame saved, and HandOverFrame (called once the frame has run) hands all the
+  // frame's changes to the writer together, so a kill finds the whole frame or none of
+  // it. A flush outside a frame (a pause, the exit, the page's own save) and
+  // WaitUntilWritten hand over at once. Without it every flush hands over at once.
+  void BatchByFrame(std::function<bool()> inFrame);
+  void HandOverFrame();
+
   const std::string& Path() const { return path_; }
   // Batches written since the start (for tests).
   int BatchesWritten() const;
@@ -62,7 +70,11 @@ class BackgroundStore final : public detail::ValuesStore {
  private:
   using Batch = std::map<std::string, std::optional<detail::StoreValues::Value>, std::less<>>;
   void Run();
+  void HandOver();    // the changes since the last hand-over go to the writer
   bool Idle() const;  // under mutex_
+
+  std::function<bool()> inFrame_;  // main thread
+  bool frameSaved_ = false;        // a flush in this frame waits for its end
 
   std::unique_ptr<SqliteStore> file_;  // the writer's alone while it runs
   const std::string path_;

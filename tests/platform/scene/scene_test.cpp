@@ -149,6 +149,25 @@ TEST(Lifecycle, StartWaitsForTheFirstActiveFrame) {
   EXPECT_EQ(j, (Journal{"p:created", "p:activated", "p:start", "p:frame"}));
 }
 
+struct LoggingRender : FrameSystem {
+  static constexpr FramePhase kPhase = FramePhase::Render;
+  std::vector<std::string>* log = nullptr;
+  void Step(Scene& s, float) override { log->push_back(s.InStep() ? "render in" : "render out"); }
+};
+
+// The step-end hooks run once a frame, after everything else, outside the step; the
+// store's writer relies on that to take a frame's saves as one batch.
+TEST(Lifecycle, StepEndHooksRunAfterTheRenderSystemsOutsideTheStep) {
+  std::vector<std::string> log;
+  Scene s;
+  s.Emplace<LoggingRender>().log = &log;
+  s.AtStepEnd([&] { log.push_back(s.InStep() ? "end in" : "end out"); });
+  EXPECT_FALSE(s.InStep());
+  s.Step(0.016f);
+  s.Step(0.016f);
+  EXPECT_EQ(log, (std::vector<std::string>{"render in", "end out", "render in", "end out"}));
+}
+
 TEST(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
   Journal j;  // outlives the scene, whose teardown still writes to it
   HeadlessGame game;

@@ -97,6 +97,35 @@ TEST_F(BackgroundStoreTest, FlushedChangesReachTheFileInOrder) {
   EXPECT_FALSE(std::filesystem::exists(path_ + ".unsaved"));
 }
 
+// A frame's saves are one batch: however many flushes the frame makes, the writer gets
+// them together when the frame ends, so a kill finds all of them or none. Flushes
+// outside a frame are not held.
+TEST_F(BackgroundStoreTest, AFramesFlushesAreHandedOverTogetherWhenTheFrameEnds) {
+  auto store = Open();
+  bool inFrame = false;
+  store->BatchByFrame([&inFrame] { return inFrame; });
+  for (int frame = 0; frame < 3; ++frame) {
+    inFrame = true;
+    for (int toy = 0; toy < 40; ++toy) {
+      store->SetInt("toy" + std::to_string(toy), frame);
+      store->Flush();
+    }
+    inFrame = false;
+    store->HandOverFrame();
+    ASSERT_TRUE(store->WaitUntilWritten(10s));
+    EXPECT_EQ(store->BatchesWritten(), frame + 1);
+  }
+  store->SetInt("outside", 1);  // a pause's or the exit's flush goes at once
+  store->Flush();
+  store->HandOverFrame();  // nothing held: no empty batch
+  ASSERT_TRUE(store->WaitUntilWritten(10s));
+  EXPECT_EQ(store->BatchesWritten(), 4);
+  store.reset();
+  auto again = Reopen();
+  EXPECT_EQ(again->GetInt("toy39"), 2);
+  EXPECT_EQ(again->GetInt("outside"), 1);
+}
+
 TEST_F(BackgroundStoreTest, ALockHeldElsewhereIsWaitedOutOffTheCallersThread) {
   auto store = Open();
   store->SetInt("coins", 200);
