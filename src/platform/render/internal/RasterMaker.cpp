@@ -135,6 +135,12 @@ std::optional<MadeRaster> RasterMaker::Await(std::uint64_t key) {
   return found;
 }
 
+bool RasterMaker::AwaitAny() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return !made_.empty() || inHand_.empty(); });
+  return !made_.empty();
+}
+
 void RasterMaker::FinishAll() {
   while (MakeOneHere()) {
   }

@@ -70,6 +70,8 @@ class RasterMaker {
   // The raster under `key`, made here if no one has begun it, else waited for; nothing
   // when it was never ordered (or was taken already).
   std::optional<MadeRaster> Await(std::uint64_t key);
+  // Waits until something made is ready to take (true) or nothing is being made (false).
+  bool AwaitAny();
   // Makes or waits for every order; what was made is then ready for TakeMade.
   void FinishAll();
 

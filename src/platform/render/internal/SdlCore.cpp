@@ -448,25 +448,33 @@ void SdlCore::PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sp
   OrderRaster(sprite, SlicedWidth(*sprite, borderScale, ms));
 }
 
-void SdlCore::AdoptMade() {
-  if (!maker_) return;
+std::size_t SdlCore::AdoptMade() {
+  if (!maker_) return 0;
   madeScratch_.clear();
   maker_->TakeMade(madeScratch_);
   for (MadeRaster& made : madeScratch_) {
     Adopt(made, frame_ + 1);
     ++prepared_.made;
   }
+  const std::size_t taken = madeScratch_.size();
   madeScratch_.clear();
+  return taken;
 }
 
 std::size_t SdlCore::MakePrepared(double budgetSeconds) {
   if (!maker_) return 0;
   const auto started = std::chrono::steady_clock::now();
-  do {
-    AdoptMade();
-    if (SecondsSince(started) >= budgetSeconds) break;
-  } while (maker_->MakeOneHere());
-  AdoptMade();
+  std::size_t taken = AdoptMade();
+  // Within the budget, and at least one picture per call: the queue always finishes.
+  while (budgetSeconds > 0.0 && (taken == 0 || SecondsSince(started) < budgetSeconds)) {
+    if (maker_->MakeOneHere()) {
+      taken += AdoptMade();
+      continue;
+    }
+    // Nothing is waiting: the rest is in the helpers' hands.
+    if (taken == 0 && maker_->AwaitAny()) taken += AdoptMade();
+    break;
+  }
   return maker_->Pending();
 }
 

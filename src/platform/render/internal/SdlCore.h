@@ -104,7 +104,8 @@ class SdlCore {
   MadeRaster MakeRaster(const RasterOrder& order) const;
   // Turns a made raster into the texture kept under its key; the surface is freed.
   CachedTexture& Adopt(MadeRaster& made, std::uint64_t lastUsed);
-  void AdoptMade();
+  // Takes what the helpers made; how many.
+  std::size_t AdoptMade();
   void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
   RasterMaker& Maker();
   // The `width` x `height` canvas for the next sliced picture of this frame, or null where
