@@ -12,9 +12,10 @@ const RenderStats kNoStats;
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-void Renderer::AttachSdlRenderer(void* sdlRenderer, FontFiles fonts) {
-  core_ = std::make_unique<internal::SdlCore>(static_cast<SDL_Renderer*>(sdlRenderer),
-                                              std::move(fonts));
+void Renderer::AttachSdlRenderer(void* sdlRenderer, FontFiles fonts, void* softwareScreen) {
+  core_ =
+      std::make_unique<internal::SdlCore>(static_cast<SDL_Renderer*>(sdlRenderer), std::move(fonts),
+                                          static_cast<SDL_Surface*>(softwareScreen));
 }
 
 void Renderer::DetachSdlRenderer() {

@@ -174,8 +174,9 @@ class Renderer {
  protected:
   Renderer();
   // The backend hands over its SDL renderer (an SDL_Renderer*, kept opaque here) and the
-  // font files to draw text with.
-  void AttachSdlRenderer(void* sdlRenderer, FontFiles fonts);
+  // font files to draw text with; a software renderer's backend also the surface it draws
+  // on (an SDL_Surface*), which lets turned pictures be drawn straight onto it.
+  void AttachSdlRenderer(void* sdlRenderer, FontFiles fonts, void* softwareScreen = nullptr);
   // Releases every texture before the backend destroys its SDL renderer.
   void DetachSdlRenderer();
   virtual void Present() = 0;

@@ -32,7 +32,8 @@ struct RasterOrder;
 class SdlCore {
  public:
   // The core does not own the SDL renderer; the backend destroys it after the core.
-  SdlCore(SDL_Renderer* renderer, FontFiles fonts);
+  // `softwareScreen`: the 32-bit RGBA surface a software renderer draws on, or null.
+  SdlCore(SDL_Renderer* renderer, FontFiles fonts, SDL_Surface* softwareScreen = nullptr);
   ~SdlCore();
   SdlCore(const SdlCore&) = delete;
   SdlCore& operator=(const SdlCore&) = delete;
@@ -124,11 +125,21 @@ class SdlCore {
   void Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut, float angle,
             bool flipX, bool flipY, Color tint, bool opaque = false);
   void FillQuad(const DrawQuad& quad, Color tint);
+  // A texture of the surface's pixels, blended and filtered as every picture is drawn (and
+  // readable by TurnedCopy on a software screen); null when the renderer refused it.
+  SDL_Texture* PictureTexture(SDL_Surface* surface);
+  // A turned or mirrored copy drawn straight onto the software screen: each covered pixel
+  // samples the picture bilinearly and blends it in, as SDL's own turned copy does, without
+  // the turned picture SDL would first make and then blend. False where it cannot (another
+  // renderer, a render target, a texture it cannot read): the caller draws it through SDL.
+  bool TurnedCopy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut,
+                  float degrees, bool flipX, bool flipY, Color tint);
   void ApplyClip();
   void Sweep();
   void KeepUnderBudget(std::uint64_t& bytes);
 
   SDL_Renderer* sdl_;
+  SDL_Surface* screen_;  // a software renderer's output, or null
   FontFiles fonts_;
   ScreenMapping mapping_;
   SDL_Texture* white_ = nullptr;
@@ -139,6 +150,7 @@ class SdlCore {
   std::vector<SliceCanvas> sliceCanvases_;
   bool noSliceCanvas_ = false;  // the renderer cannot draw on textures: pieces are turned
   std::vector<Rect> clips_;
+  SDL_Rect clip_{};  // the clip in output pixels, when clips_ is not empty
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   std::uint64_t frame_ = 0;
