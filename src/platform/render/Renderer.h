@@ -98,7 +98,8 @@ struct RenderStats {
 // where the pixels go. Coordinates are reference pixels (origin bottom-left, y up); the
 // renderer maps them onto its output through the letterbox (ScreenMapping).
 //
-// Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size (a
+// Pictures are made when first drawn, or ahead of that (PrepareDraw; the RenderSystem's first
+// frame makes all of its pictures so, side by side): a sprite is rasterised for a size (a
 // whole number of pixels exactly, so a picture at its layout size is copied pixel for
 // pixel; a size in between, as an animated scale passes through, is drawn from a raster
 // the sprite already has within a factor of two above or a tenth below, else from a new
