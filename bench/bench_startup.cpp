@@ -12,6 +12,9 @@
 //                            parts: booting (sprite files read and checked, the scene
 //                            built) and the first frame (rasterising sprites or reading
 //                            them back from the cache (/1), rendering texts, drawing).
+//                            The first frame makes its pictures side by side where there
+//                            are cores for helper threads: `raster_ms` and
+//                            `raster_read_ms` sum every thread's time, not the wait.
 //
 //   taskset -c 3 build/<dir>/bench/bench_startup
 //

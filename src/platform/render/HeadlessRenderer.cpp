@@ -29,7 +29,7 @@ std::unique_ptr<HeadlessRenderer> HeadlessRenderer::Create(int width, int height
   if (!r->surface_) return fail(std::string("headless renderer: no surface: ") + SDL_GetError());
   r->sdl_ = SDL_CreateSoftwareRenderer(r->surface_);
   if (!r->sdl_) return fail(std::string("headless renderer: ") + SDL_GetError());
-  r->AttachSdlRenderer(r->sdl_, std::move(*fonts));
+  r->AttachSdlRenderer(r->sdl_, std::move(*fonts), r->surface_);
   return r;
 }
 

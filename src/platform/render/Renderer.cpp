@@ -12,9 +12,10 @@ const RenderStats kNoStats;
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
-void Renderer::AttachSdlRenderer(void* sdlRenderer, FontFiles fonts) {
-  core_ = std::make_unique<internal::SdlCore>(static_cast<SDL_Renderer*>(sdlRenderer),
-                                              std::move(fonts));
+void Renderer::AttachSdlRenderer(void* sdlRenderer, FontFiles fonts, void* softwareScreen) {
+  core_ =
+      std::make_unique<internal::SdlCore>(static_cast<SDL_Renderer*>(sdlRenderer), std::move(fonts),
+                                          static_cast<SDL_Surface*>(softwareScreen));
 }
 
 void Renderer::DetachSdlRenderer() {
@@ -58,6 +59,31 @@ void Renderer::SetRasterCacheFolder(const std::string& folder) {
 
 void Renderer::DropRasterCache(const std::string& folder) {
   internal::RasterCache::DropFiles(folder);
+}
+
+void Renderer::PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad) {
+  if (core_ && sprite)
+    core_->PrepareDraw(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad);
+}
+
+void Renderer::PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
+                             Vec2 borderScale) {
+  if (core_ && sprite) {
+    core_->PrepareSliced(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad,
+                         borders, borderScale);
+  }
+}
+
+std::size_t Renderer::MakePrepared(double budgetSeconds) {
+  return core_ ? core_->MakePrepared(budgetSeconds) : 0;
+}
+
+void Renderer::FinishPrepared() {
+  if (core_) core_->FinishPrepared();
+}
+
+PreparedPictures Renderer::Prepared() const {
+  return core_ ? core_->Prepared() : PreparedPictures{};
 }
 
 const RenderStats& Renderer::Stats() const {

@@ -9,6 +9,7 @@
 #include "platform/render/FontLocator.h"
 #include "platform/render/Rect.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
@@ -65,6 +66,16 @@ struct TextDraw {
   bool caret = false;  // a text cursor after the last character
 };
 
+// How far the pictures asked for ahead of need have got: `made` of the `ordered` since the
+// queue was last empty (both stay at their totals once everything is made, until the next
+// order starts a new count).
+struct PreparedPictures {
+  std::size_t ordered = 0;
+  std::size_t made = 0;
+  std::size_t Left() const { return ordered - made; }
+  bool Done() const { return made == ordered; }
+};
+
 // What a renderer has done, for tests and benchmarks.
 struct RenderStats {
   std::uint64_t framesDrawn = 0;
@@ -87,7 +98,8 @@ struct RenderStats {
 // where the pixels go. Coordinates are reference pixels (origin bottom-left, y up); the
 // renderer maps them onto its output through the letterbox (ScreenMapping).
 //
-// Pictures are made lazily: a sprite is rasterised the first time it is drawn at a size (a
+// Pictures are made when first drawn, or ahead of that (PrepareDraw; the RenderSystem's first
+// frame makes all of its pictures so, side by side): a sprite is rasterised for a size (a
 // whole number of pixels exactly, so a picture at its layout size is copied pixel for
 // pixel; a size in between, as an animated scale passes through, is drawn from a raster
 // the sprite already has within a factor of two above or a tenth below, else from a new
@@ -131,6 +143,26 @@ class Renderer {
 
   const RenderStats& Stats() const;
 
+  // Pictures made ahead of need, so that the frame that first draws them does not wait.
+  // PrepareDraw and PrepareSliced queue the raster that Draw and DrawSliced, given the same
+  // sprite and quad (and borders) on this output, would use; one already made or queued is
+  // not queued again, and a picture is never made twice for one order. MakePrepared works
+  // the queue on the calling thread for about `budgetSeconds` (a raster begun is finished,
+  // so at least one is made per call when the budget is above 0), and takes what helper
+  // threads made meanwhile (where the platform has threads they start on an order at
+  // once); it returns how many are left. FinishPrepared makes everything queued before it
+  // returns. A picture drawn while still queued is made (or waited for) then, as it would
+  // be without the queue. A prepared raster is the very raster a draw would have made,
+  // counts as drawn in the frame after it is made, and is released by the same rules as
+  // any other (so prepare at most what kPictureBudgetBytes holds at once).
+  // Game thread only, between frames.
+  void PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
+                     Vec2 borderScale);
+  std::size_t MakePrepared(double budgetSeconds);
+  void FinishPrepared();
+  PreparedPictures Prepared() const;
+
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and
   // kept under a size limit. Empty (the default): nothing is kept.
@@ -143,8 +175,9 @@ class Renderer {
  protected:
   Renderer();
   // The backend hands over its SDL renderer (an SDL_Renderer*, kept opaque here) and the
-  // font files to draw text with.
-  void AttachSdlRenderer(void* sdlRenderer, FontFiles fonts);
+  // font files to draw text with; a software renderer's backend also the surface it draws
+  // on (an SDL_Surface*), which lets turned pictures be drawn straight onto it.
+  void AttachSdlRenderer(void* sdlRenderer, FontFiles fonts, void* softwareScreen = nullptr);
   // Releases every texture before the backend destroys its SDL renderer.
   void DetachSdlRenderer();
   virtual void Present() = 0;

@@ -286,6 +286,51 @@ TEST_F(HeadlessRender, ATurnedSlicedPictureHasNoSeams) {
   }
 }
 
+// A turned or mirrored picture lands where its corners go: a red top-left quarter on blue,
+// 200 x 100, drawn twice its size, turned counter-clockwise and mirrored in its own axes;
+// blended by its alpha over what is below, and kept inside the clip.
+TEST_F(HeadlessRender, ATurnedPictureLandsWhereItsCornersGo) {
+  std::string error;
+  const engine::SpriteHandle quarter = engine::Sprite::FromSvgText(
+      "quarter",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+      R"(<rect width="200" height="100" fill="#0000ff"/><rect width="100" height="50" )"
+      R"(fill="#ff0000"/></svg>)",
+      &error);
+  ASSERT_TRUE(quarter) << error;
+  struct Case {
+    float angle;
+    bool flipX, flipY;
+    Vec2 red;  // the middle of the red quarter, from the centre (reference pixels, y up)
+  };
+  for (const Case c :
+       {Case{0.0f, true, false, {100, 50}}, Case{0.0f, false, true, {-100, -50}},
+        Case{90.0f, false, false, {-50, -100}}, Case{180.0f, false, false, {100, -50}},
+        Case{-90.0f, true, false, {50, -100}}}) {
+    SCOPED_TRACE(testing::Message() << "angle " << c.angle << (c.flipX ? ", mirrored in x" : "")
+                                    << (c.flipY ? ", mirrored in y" : ""));
+    out_->BeginFrame(Color::White(), Color::Black());
+    out_->Draw(quarter.get(), engine::DrawQuad{{540, 960}, {400, 200}, c.angle, c.flipX, c.flipY},
+               Color::White());
+    out_->EndFrame();
+    const Vec2 center{540, 960};
+    EXPECT_TRUE(Near(At(*out_, center + c.red), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(*out_, center - c.red), {0, 0, 255}));
+    EXPECT_TRUE(Near(At(*out_, center + c.red * 2.4f), {255, 255, 255})) << "outside the picture";
+  }
+
+  // Half transparent, turned a little, half of it clipped away.
+  out_->BeginFrame(Color::White(), Color::Black());
+  out_->PushClip(engine::Rect{{0, 0}, {540, 1920}});
+  out_->Draw(quarter.get(), engine::DrawQuad{{540, 960}, {400, 200}, 1.0f, false, false},
+             Color{1, 1, 1, 0.5f});
+  out_->PopClip();
+  out_->EndFrame();
+  EXPECT_TRUE(Near(At(*out_, {440, 1010}), {255, 128, 128}));
+  EXPECT_TRUE(Near(At(*out_, {440, 910}), {128, 128, 255}));
+  EXPECT_TRUE(Near(At(*out_, {640, 910}), {255, 255, 255})) << "drawn outside the clip";
+}
+
 TEST(HeadlessLetterbox, TheBarsTakeTheTopmostActiveScreensEdgeColour) {
   // A square frame: the 9:16 reference in the middle, bars of 420 px at its sides.
   std::string error;

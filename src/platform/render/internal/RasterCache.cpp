@@ -160,10 +160,16 @@ SDL_Surface* RasterCache::Load(std::string_view svg, int width) {
                                              SDL_PIXELFORMAT_RGBA32);
   }
   bool ok = surface != nullptr;
-  for (int y = 0; ok && y < static_cast<int>(h.height); ++y) {
-    auto* row = static_cast<unsigned char*>(surface->pixels) +
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
-    ok = std::fread(row, 1, rowBytes, f) == rowBytes;
+  if (ok && static_cast<std::size_t>(surface->pitch) == rowBytes) {
+    // Rows without padding: one read for them all, not two system calls a row.
+    const std::size_t bytes = rowBytes * h.height;
+    ok = std::fread(surface->pixels, 1, bytes, f) == bytes;
+  } else {
+    for (int y = 0; ok && y < static_cast<int>(h.height); ++y) {
+      auto* row = static_cast<unsigned char*>(surface->pixels) +
+                  static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+      ok = std::fread(row, 1, rowBytes, f) == rowBytes;
+    }
   }
   // Nothing may follow the pixels: a longer file is not one this cache wrote.
   ok = ok && std::fgetc(f) == EOF && Checksum(*surface) == h.checksum;
@@ -183,6 +189,7 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
   const std::uint64_t need = sizeof(Header) + rowBytes * static_cast<std::uint64_t>(surface.h);
   if (need > byteLimit_) return;
+  const std::lock_guard lock(storing_);
   const std::uint64_t free = freeSpace_(folder_);
   if (free < kFreeMargin) {
     // The disk is nearly full: the room is the store's, and what the cache holds goes too.
@@ -203,7 +210,11 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   h.height = static_cast<std::uint32_t>(surface.h);
   h.checksum = Checksum(surface);
   bool ok = std::fwrite(&h, sizeof h, 1, f) == 1;
-  for (int y = 0; ok && y < surface.h; ++y) {
+  if (ok && static_cast<std::size_t>(surface.pitch) == rowBytes) {
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(surface.h);
+    ok = std::fwrite(surface.pixels, 1, bytes, f) == bytes;
+  }
+  for (int y = 0; ok && static_cast<std::size_t>(surface.pitch) != rowBytes && y < surface.h; ++y) {
     const auto* row = static_cast<const unsigned char*>(surface.pixels) +
                       static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch);
     ok = std::fwrite(row, 1, rowBytes, f) == rowBytes;

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/internal/RasterCache.h"
+#include "platform/render/internal/RasterMaker.h"
 
 namespace engine::internal {
 
@@ -43,15 +44,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A texture of the surface's pixels, blended and filtered as every picture is drawn; null
-// when the renderer refused it. The surface stays the caller's.
-SDL_Texture* PictureTexture(SDL_Renderer* sdl, SDL_Surface* surface) {
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl, surface);
-  if (texture) {
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  }
-  return texture;
+void PictureStyle(SDL_Texture* texture) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
 // Every pixel of a 32-bit RGBA raster fully covered.
@@ -94,8 +89,11 @@ int QuantizeUp(float pixels) {
   return (n + step - 1) / step * step;
 }
 
-SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
+SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts, SDL_Surface* softwareScreen)
     : sdl_(renderer),
+      screen_(softwareScreen && softwareScreen->format->format == SDL_PIXELFORMAT_RGBA32
+                  ? softwareScreen
+                  : nullptr),
       fonts_(std::move(fonts)),
       noSliceCanvas_(!SDL_RenderTargetSupported(renderer)) {
 #ifdef __GLIBC__
@@ -110,13 +108,14 @@ SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
   SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
   if (white) {
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-    white_ = PictureTexture(sdl_, white);
+    white_ = PictureTexture(white);
     SDL_FreeSurface(white);
   }
   clips_.reserve(16);
 }
 
 SdlCore::~SdlCore() {
+  maker_.reset();  // the helpers stop before the cache they write to goes
   for (auto& [key, entry] : sprites_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -186,7 +185,10 @@ void SdlCore::KeepUnderBudget(std::uint64_t& bytes) {
 }
 
 void SdlCore::Sweep() {
-  const auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+  // A picture made ahead counts as drawn in the frame after it was made.
+  const auto stale = [&](std::uint64_t lastUsed) {
+    return lastUsed < frame_ && frame_ - lastUsed > kKeepFrames;
+  };
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     if (stale(it->second.lastUsed)) {
       it = ForgetRaster(it);
@@ -252,7 +254,7 @@ void SdlCore::ApplyClip() {
   const Rect& c = clips_.back();
   const Vec2 topLeft = mapping_.ToOutput({c.min.x, c.max.y});
   const Vec2 bottomRight = mapping_.ToOutput({c.max.x, c.min.y});
-  SDL_Rect r;
+  SDL_Rect& r = clip_;
   r.x = static_cast<int>(std::lround(topLeft.x));
   r.y = static_cast<int>(std::lround(topLeft.y));
   r.w = static_cast<int>(std::lround(bottomRight.x)) - r.x;
@@ -277,12 +279,163 @@ void SdlCore::Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut,
     SDL_RenderCopyF(sdl_, texture, source, &dst);
     return;
   }
+  if (TurnedCopy(texture, source, centerOut, sizeOut, turn, flipX, flipY, tint)) return;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   // The output's y points down, so a turn that looks counter-clockwise is a negative angle
   // for SDL; the mirrors are in the picture's own axes and carry over unchanged.
   SDL_RenderCopyExF(sdl_, texture, source, &dst, -static_cast<double>(turn), nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+SDL_Texture* SdlCore::PictureTexture(SDL_Surface* surface) {
+  if (screen_) {
+    // On the software screen a picture is kept as 32-bit RGBA pixels that TurnedCopy can
+    // read (a streaming texture is a plain surface there: locking it copies nothing).
+    SDL_Texture* texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      const int converted =
+          SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels,
+                            surface->pitch, SDL_PIXELFORMAT_RGBA32, pixels, pitch);
+      SDL_UnlockTexture(texture);
+      if (converted == 0) {
+        PictureStyle(texture);
+        return texture;
+      }
+    }
+    if (texture) SDL_DestroyTexture(texture);
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(sdl_, surface);
+  if (texture) PictureStyle(texture);
+  return texture;
+}
+
+bool SdlCore::TurnedCopy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut,
+                         float degrees, bool flipX, bool flipY, Color tint) {
+  if (!screen_ || SDL_GetRenderTarget(sdl_) != nullptr || clips_.empty()) return false;
+  Uint32 format = 0;
+  int access = 0, tw = 0, th = 0;
+  if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 ||
+      format != SDL_PIXELFORMAT_RGBA32 || access != SDL_TEXTUREACCESS_STREAMING) {
+    return false;
+  }
+  const SDL_Rect src = source ? *source : SDL_Rect{0, 0, tw, th};
+  if (src.w <= 0 || src.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > tw ||
+      src.y + src.h > th) {
+    return false;
+  }
+  void* texturePixels = nullptr;
+  int texturePitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &texturePixels, &texturePitch) != 0) return false;
+  // What the renderer has batched lands first, so the copy goes on top of it.
+  SDL_RenderFlush(sdl_);
+
+  // Output pixels are y-down; a turn that looks counter-clockwise by `degrees` takes a
+  // picture's own offset (lx, ly) to (lx c + ly s, -lx s + ly c), and back by the transpose.
+  const float r = degrees * kDegToRad;
+  const float c = std::cos(r), s = std::sin(r);
+  const float hw = sizeOut.x * 0.5f, hh = sizeOut.y * 0.5f;
+  const float extentX = std::fabs(hw * c) + std::fabs(hh * s);
+  const float extentY = std::fabs(hw * s) + std::fabs(hh * c);
+  const int x0 = std::max({clip_.x, 0, static_cast<int>(std::floor(centerOut.x - extentX))});
+  const int x1 =
+      std::min({clip_.x + clip_.w, screen_->w, static_cast<int>(std::ceil(centerOut.x + extentX))});
+  const int y0 = std::max({clip_.y, 0, static_cast<int>(std::floor(centerOut.y - extentY))});
+  const int y1 =
+      std::min({clip_.y + clip_.h, screen_->h, static_cast<int>(std::ceil(centerOut.y + extentY))});
+  const float ku = static_cast<float>(src.w) / sizeOut.x;
+  const float kv = static_cast<float>(src.h) / sizeOut.y;
+  const int modR = Channel(tint.r), modG = Channel(tint.g), modB = Channel(tint.b);
+  const int modA = Channel(tint.a);
+  const auto* texels = static_cast<const Uint8*>(texturePixels);
+  const auto texel = [&](int i, int j) -> const Uint8* {
+    static constexpr Uint8 kClear[4] = {0, 0, 0, 0};
+    if (i < 0 || j < 0 || i >= src.w || j >= src.h) return kClear;
+    return texels + static_cast<std::size_t>(src.y + j) * static_cast<std::size_t>(texturePitch) +
+           static_cast<std::size_t>(src.x + i) * 4;
+  };
+  // Along a row the picture's coordinates move by a fixed step: u, v in the picture's
+  // pixels (their centres on whole numbers), in 16.16 fixed point. Straight (not
+  // premultiplied) channels throughout, as SDL samples and blends them.
+  const float dux = (flipX ? -c : c) * ku;  // per output pixel to the right
+  const float dvx = (flipY ? -s : s) * kv;
+  const float uMax = static_cast<float>(src.w), vMax = static_cast<float>(src.h);
+  constexpr float kFixed = 65536.0f;
+  for (int y = y0; y < y1; ++y) {
+    auto* row = static_cast<Uint8*>(screen_->pixels) +
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(screen_->pitch);
+    const float py = static_cast<float>(y) + 0.5f - centerOut.y;
+    const float px0 = static_cast<float>(x0) + 0.5f - centerOut.x;
+    float lx = px0 * c - py * s;
+    float ly = px0 * s + py * c;
+    if (flipX) lx = -lx;
+    if (flipY) ly = -ly;
+    const float u0 = (lx + hw) * ku - 0.5f;  // at x0
+    const float v0 = (ly + hh) * kv - 0.5f;
+    // The run of this row where the picture (with its one-pixel fringe) lies: -1 < u < w
+    // and -1 < v < h, each a linear bound on the step count.
+    float lo = 0.0f, hi = static_cast<float>(x1 - x0);
+    const auto bound = [&](float start, float step, float min, float max) {
+      if (std::fabs(step) < 1e-9f) {
+        if (!(start > min && start < max)) hi = -1.0f;
+        return;
+      }
+      float a = (min - start) / step, b = (max - start) / step;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a);
+      hi = std::min(hi, b);
+    };
+    bound(u0, dux, -1.0f, uMax);
+    bound(v0, dvx, -1.0f, vMax);
+    if (hi <= lo) continue;
+    const int first = x0 + std::max(0, static_cast<int>(std::ceil(lo)));
+    const int last = std::min(x1, x0 + static_cast<int>(std::ceil(hi)));
+    const float steps = static_cast<float>(first - x0);
+    // Offset by one pixel so that everything on the run is positive: truncation is floor.
+    auto fu = static_cast<std::int64_t>((u0 + steps * dux + 1.0f) * kFixed);
+    auto fv = static_cast<std::int64_t>((v0 + steps * dvx + 1.0f) * kFixed);
+    const auto su = static_cast<std::int64_t>(dux * kFixed);
+    const auto sv = static_cast<std::int64_t>(dvx * kFixed);
+    for (int x = first; x < last; ++x, fu += su, fv += sv) {
+      const std::int64_t iu = fu >> 16, iv = fv >> 16;
+      if (iu < 0 || iv < 0 || iu > src.w || iv > src.h) continue;  // rounding at the ends
+      const int i = static_cast<int>(iu) - 1, j = static_cast<int>(iv) - 1;
+      const int wu = static_cast<int>((fu >> 8) & 0xff), wv = static_cast<int>((fv >> 8) & 0xff);
+      const Uint8 *p00, *p10, *p01, *p11;
+      if (i >= 0 && j >= 0 && i + 1 < src.w && j + 1 < src.h) {
+        p00 = texel(i, j);
+        p10 = p00 + 4;
+        p01 = p00 + texturePitch;
+        p11 = p01 + 4;
+      } else {
+        p00 = texel(i, j);
+        p10 = texel(i + 1, j);
+        p01 = texel(i, j + 1);
+        p11 = texel(i + 1, j + 1);
+      }
+      const int a00 = p00[3], a10 = p10[3], a01 = p01[3], a11 = p11[3];
+      if ((a00 | a10 | a01 | a11) == 0) continue;
+      int sample[4];
+      for (int k = 0; k < 4; ++k) {
+        const int top = p00[k] * (256 - wu) + p10[k] * wu;
+        const int bottom = p01[k] * (256 - wu) + p11[k] * wu;
+        sample[k] = (top * (256 - wv) + bottom * wv + (1 << 15)) >> 16;
+      }
+      const int a = sample[3] * modA / 255;
+      if (a == 0) continue;
+      Uint8* d = row + static_cast<std::size_t>(x) * 4;
+      const int keep = 255 - a;
+      d[0] = static_cast<Uint8>((sample[0] * modR / 255 * a + d[0] * keep) / 255);
+      d[1] = static_cast<Uint8>((sample[1] * modG / 255 * a + d[1] * keep) / 255);
+      d[2] = static_cast<Uint8>((sample[2] * modB / 255 * a + d[2] * keep) / 255);
+      d[3] = static_cast<Uint8>(a + d[3] * keep / 255);
+    }
+  }
+  SDL_UnlockTexture(texture);
+  return true;
 }
 
 void SdlCore::FillQuad(const DrawQuad& quad, Color tint) {
@@ -303,46 +456,189 @@ std::uint64_t SdlCore::RasterKey(const Sprite& sprite, int rasterWidth) {
   return (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
 }
 
+MadeRaster SdlCore::MakeRaster(const RasterOrder& order) const {
+  MadeRaster made;
+  made.order = order;
+  const auto started = std::chrono::steady_clock::now();
+  const std::string& svg = order.sprite->SvgText();
+  made.surface = cache_ ? cache_->Load(svg, order.width) : nullptr;
+  if (made.surface) {
+    made.read = true;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    made.surface = rw ? IMG_LoadSizedSVG_RW(rw, order.width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    const double took = SecondsSince(started);
+    if (made.surface && cache_ && took >= kWorthKeepingSeconds)
+      cache_->Store(svg, order.width, *made.surface);
+  }
+  if (made.surface) made.opaque = IsOpaque(*made.surface);
+  made.seconds = SecondsSince(started);
+  return made;
+}
+
+SdlCore::CachedTexture& SdlCore::Adopt(MadeRaster& made, std::uint64_t lastUsed) {
+  if (made.read) {
+    ++stats_.rastersRead;
+    stats_.rasterReadSeconds += made.seconds;
+  } else {
+    ++stats_.spriteRasters;
+    stats_.spriteRasterSeconds += made.seconds;
+  }
+  CachedTexture entry;
+  if (made.surface) {
+    entry.opaque = made.opaque;
+    entry.texture = PictureTexture(made.surface);
+    entry.width = made.surface->w;
+    entry.height = made.surface->h;
+    SDL_FreeSurface(made.surface);
+    made.surface = nullptr;
+  }
+  const Sprite& sprite = *made.order.sprite;
+  if (!entry.texture) {
+    Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
+               std::to_string(made.order.width) + " px wide: " + SDL_GetError());
+  }
+  entry.lastUsed = lastUsed;
+  const auto [it, added] = sprites_.emplace(made.order.key, entry);
+  if (added) {
+    widthsOf_[sprite.Id()].push_back(made.order.width);
+  } else if (entry.texture) {
+    SDL_DestroyTexture(entry.texture);  // cannot happen: an order is never made twice
+  }
+  return it->second;
+}
+
 SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterWidth) {
   const std::uint64_t key = RasterKey(sprite, rasterWidth);
   auto it = sprites_.find(key);
   if (it == sprites_.end()) {
-    const auto started = std::chrono::steady_clock::now();
-    CachedTexture made;
-    const std::string& svg = sprite.SvgText();
-    SDL_Surface* surface = cache_ ? cache_->Load(svg, rasterWidth) : nullptr;
-    if (surface) {
-      ++stats_.rastersRead;
-      stats_.rasterReadSeconds += SecondsSince(started);
+    // Ordered ahead: made now if no one has begun it, else waited for; never made twice.
+    std::optional<MadeRaster> made = maker_ ? maker_->Await(key) : std::nullopt;
+    if (made) {
+      ++prepared_.made;
     } else {
-      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-      surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
-      if (rw) SDL_RWclose(rw);
-      const double took = SecondsSince(started);
-      ++stats_.spriteRasters;
-      stats_.spriteRasterSeconds += took;
-      if (surface && cache_ && took >= kWorthKeepingSeconds)
-        cache_->Store(svg, rasterWidth, *surface);
+      // Made here and now: the order need not own the sprite.
+      made = MakeRaster({key, SpriteHandle(SpriteHandle(), &sprite), rasterWidth});
     }
-    if (surface) {
-      made.opaque = IsOpaque(*surface);
-      made.texture = PictureTexture(sdl_, surface);
-      made.width = surface->w;
-      made.height = surface->h;
-      SDL_FreeSurface(surface);
-    }
-    if (!made.texture) {
-      Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
-                 std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
-    }
-    it = sprites_.emplace(key, made).first;
-    widthsOf_[sprite.Id()].push_back(rasterWidth);
+    return &Adopt(*made, frame_);
   }
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
+RasterMaker& SdlCore::Maker() {
+  if (!maker_) {
+    maker_ = std::make_unique<RasterMaker>(RasterMaker::HelpersForThisMachine(),
+                                           [this](const RasterOrder& o) { return MakeRaster(o); });
+  }
+  return *maker_;
+}
+
+void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
+  const std::uint64_t key = RasterKey(*sprite, rasterWidth);
+  if (const auto it = sprites_.find(key); it != sprites_.end()) {
+    it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
+    return;
+  }
+  RasterMaker& maker = Maker();
+  if (maker.Has(key)) return;
+  if (prepared_.Done()) prepared_ = {};
+  ++prepared_.ordered;
+  maker.Order({key, sprite, rasterWidth});
+}
+
+float SdlCore::DrawWidth(const Sprite& sprite, Vec2 sizeOut) {
+  const Vec2 own = sprite.Size();
+  // The rasteriser keeps the picture's aspect, so ask for the width that covers both sides
+  // and let the copy stretch the other.
+  const float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
+  return std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
+}
+
+int SdlCore::SlicedWidth(const Sprite& sprite, Vec2 borderScale, float mappingScale) {
+  // One raster at the scale that draws the borders at their size.
+  const Vec2 own = sprite.Size();
+  const float k = std::max(borderScale.x, borderScale.y) * mappingScale;
+  return QuantizeUp(std::clamp(own.x * k, 1.0f, kMaxRaster * std::min(1.0f, own.x / own.y)));
+}
+
+void SdlCore::PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite,
+                          const DrawQuad& quad) {
+  const Vec2 sizeOut{std::fabs(quad.size.x) * mapping.scale,
+                     std::fabs(quad.size.y) * mapping.scale};
+  if (sizeOut.x < 0.01f || sizeOut.y < 0.01f) return;
+  const float width = DrawWidth(*sprite, sizeOut);
+  int rasterWidth = WholeWidth(width);
+  if (rasterWidth == 0) {
+    // As Draw: a raster near enough serves; else one on the ladder.
+    const auto found = widthsOf_.find(sprite->Id());
+    if (found != widthsOf_.end()) {
+      for (const int w : found->second) {
+        const auto f = static_cast<float>(w);
+        const bool near = (f >= width && f <= 2.0f * width) || (f < width && f >= 0.9f * width);
+        const auto it = sprites_.find(RasterKey(*sprite, w));
+        if (near && it != sprites_.end() && it->second.texture) {
+          it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
+          return;
+        }
+      }
+    }
+    rasterWidth = QuantizeUp(width);
+  }
+  OrderRaster(sprite, rasterWidth);
+}
+
+void SdlCore::PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite,
+                            const DrawQuad& quad, SliceBorders, Vec2 borderScale) {
+  const float ms = mapping.scale;
+  if (std::fabs(quad.size.x) * ms < 0.01f || std::fabs(quad.size.y) * ms < 0.01f) return;
+  OrderRaster(sprite, SlicedWidth(*sprite, borderScale, ms));
+}
+
+std::size_t SdlCore::AdoptMade() {
+  if (!maker_) return 0;
+  madeScratch_.clear();
+  maker_->TakeMade(madeScratch_);
+  for (MadeRaster& made : madeScratch_) {
+    Adopt(made, frame_ + 1);
+    ++prepared_.made;
+  }
+  const std::size_t taken = madeScratch_.size();
+  madeScratch_.clear();
+  return taken;
+}
+
+std::size_t SdlCore::MakePrepared(double budgetSeconds) {
+  if (!maker_) return 0;
+  const auto started = std::chrono::steady_clock::now();
+  std::size_t taken = AdoptMade();
+  // Within the budget, and at least one picture per call: the queue always finishes.
+  while (budgetSeconds > 0.0 && (taken == 0 || SecondsSince(started) < budgetSeconds)) {
+    if (maker_->MakeOneHere()) {
+      taken += AdoptMade();
+      continue;
+    }
+    // Nothing is waiting: the rest is in the helpers' hands.
+    if (taken == 0 && maker_->AwaitAny()) taken += AdoptMade();
+    break;
+  }
+  return maker_->Pending();
+}
+
+void SdlCore::FinishPrepared() {
+  if (!maker_) return;
+  maker_->FinishAll();
+  AdoptMade();
+}
+
+PreparedPictures SdlCore::Prepared() const {
+  return prepared_;
+}
+
 void SdlCore::SetRasterCacheFolder(std::string folder) {
+  // The helpers use the cache: what they are making is finished first.
+  FinishPrepared();
   cache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(std::move(folder));
 }
 
@@ -355,11 +651,7 @@ void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
     FillQuad(quad, tint);
     return;
   }
-  const Vec2 own = sprite->Size();
-  // The rasteriser keeps the picture's aspect, so ask for the width that covers both sides
-  // and let the copy stretch the other.
-  float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
-  width = std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
+  const float width = DrawWidth(*sprite, sizeOut);
   const int whole = WholeWidth(width);
   // A width in between (a scale on its way somewhere, a pop-in, a punch) is drawn from a
   // raster the picture has already, when one is near enough, and otherwise from a new one
@@ -428,10 +720,7 @@ void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorder
     top *= f;
   }
 
-  // One raster at the scale that draws the borders at their size.
-  const float k = std::max(borderScale.x, borderScale.y) * ms;
-  const float width = std::clamp(own.x * k, 1.0f, kMaxRaster * std::min(1.0f, own.x / own.y));
-  const CachedTexture* t = SpriteTexture(sprite, QuantizeUp(width));
+  const CachedTexture* t = SpriteTexture(sprite, SlicedWidth(sprite, borderScale, ms));
   if (!t->texture) return;
   const float tx = static_cast<float>(t->width) / own.x;
   const float ty = static_cast<float>(t->height) / own.y;
@@ -549,7 +838,7 @@ void SdlCore::Rerender(CachedText& entry, std::string_view text) {
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white,
                                                         static_cast<Uint32>(entry.wrapPixels));
   if (!surface) return;
-  entry.texture = PictureTexture(sdl_, surface);
+  entry.texture = PictureTexture(surface);
   entry.width = surface->w;
   entry.height = surface->h;
   SDL_FreeSurface(surface);

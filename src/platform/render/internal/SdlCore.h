@@ -25,11 +25,15 @@ namespace engine::internal {
 int QuantizeUp(float pixels);
 
 class RasterCache;
+class RasterMaker;
+struct MadeRaster;
+struct RasterOrder;
 
 class SdlCore {
  public:
   // The core does not own the SDL renderer; the backend destroys it after the core.
-  SdlCore(SDL_Renderer* renderer, FontFiles fonts);
+  // `softwareScreen`: the 32-bit RGBA surface a software renderer draws on, or null.
+  SdlCore(SDL_Renderer* renderer, FontFiles fonts, SDL_Surface* softwareScreen = nullptr);
   ~SdlCore();
   SdlCore(const SdlCore&) = delete;
   SdlCore& operator=(const SdlCore&) = delete;
@@ -46,6 +50,15 @@ class SdlCore {
   RenderStats& Stats() { return stats_; }
   // Keeps large rasters in `folder` for the next run; empty: no cache.
   void SetRasterCacheFolder(std::string folder);
+
+  // Pictures made ahead of need (see Renderer): the raster Draw or DrawSliced would use
+  // with these arguments under `mapping` is queued, unless it is made or queued already.
+  void PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad,
+                     SliceBorders borders, Vec2 borderScale);
+  std::size_t MakePrepared(double budgetSeconds);
+  void FinishPrepared();
+  PreparedPictures Prepared() const;
 
  private:
   struct CachedTexture {
@@ -83,6 +96,19 @@ class SdlCore {
   };
 
   static std::uint64_t RasterKey(const Sprite& sprite, int rasterWidth);
+  // The width Draw asks a raster for, for a sprite drawn `sizeOut` output pixels large.
+  static float DrawWidth(const Sprite& sprite, Vec2 sizeOut);
+  // The raster width DrawSliced uses.
+  static int SlicedWidth(const Sprite& sprite, Vec2 borderScale, float mappingScale);
+  // Makes a raster (read back from the cache or rasterised, and kept in the cache when it
+  // was slow to make). Safe on several threads at once.
+  MadeRaster MakeRaster(const RasterOrder& order) const;
+  // Turns a made raster into the texture kept under its key; the surface is freed.
+  CachedTexture& Adopt(MadeRaster& made, std::uint64_t lastUsed);
+  // Takes what the helpers made; how many.
+  std::size_t AdoptMade();
+  void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
+  RasterMaker& Maker();
   // The `width` x `height` canvas for the next sliced picture of this frame, or null where
   // the renderer draws on no textures.
   SDL_Texture* SliceCanvasFor(int width, int height);
@@ -99,11 +125,21 @@ class SdlCore {
   void Copy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut, float angle,
             bool flipX, bool flipY, Color tint, bool opaque = false);
   void FillQuad(const DrawQuad& quad, Color tint);
+  // A texture of the surface's pixels, blended and filtered as every picture is drawn (and
+  // readable by TurnedCopy on a software screen); null when the renderer refused it.
+  SDL_Texture* PictureTexture(SDL_Surface* surface);
+  // A turned or mirrored copy drawn straight onto the software screen: each covered pixel
+  // samples the picture bilinearly and blends it in, as SDL's own turned copy does, without
+  // the turned picture SDL would first make and then blend. False where it cannot (another
+  // renderer, a render target, a texture it cannot read): the caller draws it through SDL.
+  bool TurnedCopy(SDL_Texture* texture, const SDL_Rect* source, Vec2 centerOut, Vec2 sizeOut,
+                  float degrees, bool flipX, bool flipY, Color tint);
   void ApplyClip();
   void Sweep();
   void KeepUnderBudget(std::uint64_t& bytes);
 
   SDL_Renderer* sdl_;
+  SDL_Surface* screen_;  // a software renderer's output, or null
   FontFiles fonts_;
   ScreenMapping mapping_;
   SDL_Texture* white_ = nullptr;
@@ -114,12 +150,16 @@ class SdlCore {
   std::vector<SliceCanvas> sliceCanvases_;
   bool noSliceCanvas_ = false;  // the renderer cannot draw on textures: pieces are turned
   std::vector<Rect> clips_;
+  SDL_Rect clip_{};  // the clip in output pixels, when clips_ is not empty
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
   std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
+  std::unique_ptr<RasterMaker> maker_;  // pictures made ahead; made with the first order
+  std::vector<MadeRaster> madeScratch_;
+  PreparedPictures prepared_;
 };
 
 }  // namespace engine::internal
