@@ -402,7 +402,16 @@ const GameSoundBank& SoundBank() {
   return *maker.bank;
 }
 
-void InstallSounds(AudioManager& audio) {
+bool SoundBankReady() {
+  StartSoundBank();
+  BankMaker& maker = Maker();
+  const std::lock_guard lock(maker.mutex);
+  return maker.onWorker || maker.bank.has_value();
+}
+
+bool InstallSounds(AudioManager& audio) {
+  // Where the scene makes the bank a share a frame, no frame waits for what is left.
+  if (!SoundBankReady()) return false;
   const GameSoundBank& bank = SoundBank();
   audio.GameSounds = {bank.Win, bank.Lost, bank.Get, bank.Click};
   audio.PopSound = bank.Pop;
@@ -410,12 +419,13 @@ void InstallSounds(AudioManager& audio) {
     music->SetClip(bank.Music);
     music->SetLoop(true);
   }
+  return true;
 }
 
 void BuildSounds(SceneContext& ctx) {
   StartSoundBank();
   AudioManager& audio = *ctx.audio;
-  audio.LoadSounds = [&audio] { InstallSounds(audio); };
+  audio.LoadSounds = [&audio] { return InstallSounds(audio); };
   if (engine::AudioSource* music = audio.Music.Get())
     music->Object()->AddComponent<MusicWhenMade>();
 }

@@ -67,10 +67,14 @@ void StartSoundBank();
 // the bank is made, or when a worker makes it (SoundBank then waits for the worker).
 bool MakeSoundsFor(std::size_t samples);
 const GameSoundBank& SoundBank();
+// Whether SoundBank would return without making anything on this thread: the bank is made,
+// or a worker makes it (SoundBank then waits for the worker).
+bool SoundBankReady();
 
 class AudioManager;
-// Hands the bank's clips to the audio manager and the music to its music source (waiting
-// for the bank if it is not made yet).
-void InstallSounds(AudioManager& audio);
+// Hands the bank's clips to the audio manager and the music to its music source, waiting
+// for a worker that is still making them; false, handing nothing, where the scene makes
+// the bank itself and has not made it all yet.
+bool InstallSounds(AudioManager& audio);
 
 }  // namespace toyswap

@@ -20,7 +20,7 @@ function report(profile, title) {
   for (let i = 0; i < profile.samples.length; ++i) {
     const ms = (dt[i + 1] ?? 0) / 1000;
     let id = profile.samples[i];
-    const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+    const name = (n) => n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'}:${n.callFrame.lineNumber})`;
     selfMs.set(name(byId.get(id)), (selfMs.get(name(byId.get(id))) ?? 0) + ms);
     const seen = new Set();
     while (id !== undefined) {

@@ -15,8 +15,8 @@
 //
 // The page and the browser tests read the game back through the exported functions below
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
-// canvas to touch an object); the game tells the page of its first frame (gameReady) or
-// why it cannot start (gameFailed).
+// canvas to touch an object); the game tells the page when its scene is built (gameBuilt),
+// of its first frame (gameReady) or why it cannot start (gameFailed).
 //
 // One tab plays at a time (the page's loader sees to it): the page asks the game to write
 // what is pending when the tab goes out of sight or away (toyswap_flush), and to hand the
@@ -373,6 +373,7 @@ int main() {
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
   gGame->life = std::make_unique<engine::LifeCycle>(scene, &NowSeconds);
   ListenToThePage();
+  TellPage("gameBuilt", "");
   emscripten_set_main_loop(Frame, 0, 1);
   return 0;
 }
