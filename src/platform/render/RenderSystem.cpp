@@ -36,6 +36,28 @@ DrawQuad QuadFromAxes(Vec2 center, Vec2 ax, Vec2 ay) {
   return q;
 }
 
+// The quad a plain image covers: its rectangle, narrowed to the sprite's aspect when it
+// keeps it.
+DrawQuad ImageQuad(const Image& image, Vec2 center, Vec2 ux, Vec2 uy, const Rect& r) {
+  const Sprite* sprite = image.GetSprite().get();
+  Vec2 size = r.Size();
+  if (sprite && image.PreserveAspect() && size.x > 0.0f && size.y > 0.0f) {
+    const float aspect = sprite->Size().x / sprite->Size().y;
+    if (size.x / size.y > aspect) {
+      size.x = size.y * aspect;
+    } else {
+      size.y = size.x / aspect;
+    }
+  }
+  return QuadFromAxes(center, ux * size.x, uy * size.y);
+}
+
+// The size in reference pixels of one sprite pixel of a sliced image's border, per axis.
+Vec2 SliceBorderScale(const Image& image, Vec2 ux, Vec2 uy) {
+  const float k = 1.0f / image.PixelsPerUnitMultiplier();
+  return {Length(ux) * k, Length(uy) * k};
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(Scene& scene) : scene_(&scene) {}
@@ -50,6 +72,7 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer)
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Step(Scene&, float) {
+  if (renderer_) renderer_->MakePrepared(PrepareBudgetSeconds);
   if (drawEveryFrame_) {
     DrawFrame();
   } else {
@@ -77,6 +100,15 @@ void RenderSystem::DrawFrame() {
   if (!renderer_) return;
   scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
   Canvas::CollectInDrawOrder(*scene_, canvases_);
+  if (renderer_->Stats().framesDrawn == 0) {
+    // The first frame draws every picture it shows for the first time: they are all made
+    // at once, beside the helper threads where there are any, before any is drawn.
+    for (GameObject* root : scene_->Roots())
+      PrepareWorld(root, false);
+    for (Canvas* canvas : canvases_)
+      PrepareUi(canvas->Object(), canvas->Object(), false);
+    renderer_->FinishPrepared();
+  }
   bars_ = Letterbox;
   for (const Canvas* canvas : canvases_) {
     if (canvas->EdgeColor()) bars_ = *canvas->EdgeColor();
@@ -86,6 +118,76 @@ void RenderSystem::DrawFrame() {
   for (Canvas* canvas : canvases_)
     DrawUi(canvas->Object(), canvas->Object());
   renderer_->EndFrame();
+}
+
+std::size_t RenderSystem::Prepare(GameObject* root) {
+  if (!renderer_ || !root || root->IsDestroyed()) return 0;
+  const std::size_t before = renderer_->Prepared().Left();
+  scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
+  // The objects above lay out first, outermost down, as a drawn frame would have them.
+  std::vector<GameObject*> above;
+  for (GameObject* p = root->Parent(); p; p = p->Parent())
+    above.push_back(p);
+  for (auto it = above.rbegin(); it != above.rend(); ++it)
+    RefreshUiObject(*it);
+  PrepareWorld(root, true);
+  PrepareUi(root, nullptr, true);
+  const std::size_t after = renderer_->Prepared().Left();
+  return after > before ? after - before : 0;
+}
+
+void RenderSystem::FinishPrepared() {
+  if (renderer_) renderer_->FinishPrepared();
+}
+
+PreparedPictures RenderSystem::PreparedProgress() const {
+  return renderer_ ? renderer_->Prepared() : PreparedPictures{};
+}
+
+void RenderSystem::PrepareWorld(GameObject* o, bool inactiveToo) {
+  if (o->IsDestroyed()) return;
+  if (!inactiveToo && !o->ActiveInHierarchy()) return;
+  if (o->GetComponent<Canvas>()) return;  // UI from here down
+  const Camera& camera = scene_->Get<Camera>();
+  const float ppu = camera.PixelsPerUnit();
+  for (const auto& c : o->Components()) {
+    auto* s = ComponentAs<SpriteRenderer>(c.get());
+    if (!s || s->IsDestroyed() || !s->Enabled() || !s->GetSprite()) continue;
+    const Affine m = o->WorldMatrix();
+    const Vec2 size = s->Size();
+    renderer_->PrepareDraw(s->GetSprite(),
+                           QuadFromAxes(camera.WorldToScreen(m.t), m.cx.XY() * (size.x * ppu),
+                                        m.cy.XY() * (size.y * ppu)));
+  }
+  for (GameObject* child : o->Children())
+    PrepareWorld(child, inactiveToo);
+}
+
+void RenderSystem::PrepareUi(GameObject* o, const GameObject* canvasRoot, bool inactiveToo) {
+  if (o->IsDestroyed()) return;
+  if (!inactiveToo && !o->ActiveInHierarchy()) return;
+  // A canvas inside another is drawn on its own, and prepared so when the walk is a frame's.
+  if (canvasRoot && o != canvasRoot && o->GetComponent<Canvas>()) return;
+  RefreshUiObject(o);
+  if (const RectTransform* rt = o->GetComponent<RectTransform>()) {
+    const Affine m = o->WorldMatrix();
+    const Rect r = rt->LocalRect();
+    const Vec2 center = m.Apply({r.Center().x, r.Center().y, 0.0f}).XY();
+    const Vec2 ux = m.cx.XY(), uy = m.cy.XY();
+    for (const auto& c : o->Components()) {
+      const auto* image = ComponentAs<Image>(c.get());
+      if (!image || image->IsDestroyed() || !image->Enabled() || !image->GetSprite()) continue;
+      if (image->IsSliced()) {
+        renderer_->PrepareSliced(image->GetSprite(),
+                                 QuadFromAxes(center, ux * r.Width(), uy * r.Height()),
+                                 image->GetSliceBorders(), SliceBorderScale(*image, ux, uy));
+      } else {
+        renderer_->PrepareDraw(image->GetSprite(), ImageQuad(*image, center, ux, uy, r));
+      }
+    }
+  }
+  for (GameObject* child : o->Children())
+    PrepareUi(child, canvasRoot, inactiveToo);
 }
 
 void RenderSystem::CollectWorld(GameObject* o) {
@@ -141,21 +243,11 @@ void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
         const Sprite* sprite = image->GetSprite().get();
         if (image->IsSliced()) {
           const DrawQuad q = QuadFromAxes(center, ux * r.Width(), uy * r.Height());
-          const float k = 1.0f / image->PixelsPerUnitMultiplier();
           renderer_->DrawSliced(*sprite, q, image->GetSliceBorders(),
-                                {Length(ux) * k, Length(uy) * k}, image->DrawColor());
+                                SliceBorderScale(*image, ux, uy), image->DrawColor());
           continue;
         }
-        Vec2 size = r.Size();
-        if (sprite && image->PreserveAspect() && size.x > 0.0f && size.y > 0.0f) {
-          const float aspect = sprite->Size().x / sprite->Size().y;
-          if (size.x / size.y > aspect) {
-            size.x = size.y * aspect;
-          } else {
-            size.y = size.x / aspect;
-          }
-        }
-        renderer_->Draw(sprite, QuadFromAxes(center, ux * size.x, uy * size.y), image->DrawColor());
+        renderer_->Draw(sprite, ImageQuad(*image, center, ux, uy, r), image->DrawColor());
       } else if (const auto* text = ComponentAs<Text>(c.get())) {
         if (!text->Enabled()) continue;
         TextDraw td;

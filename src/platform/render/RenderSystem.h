@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/FrameSystem.h"
 
 namespace engine {
 
 class Canvas;
 class GameObject;
-class Renderer;
 class Scene;
 class SpriteRenderer;
 
@@ -51,6 +51,19 @@ class RenderSystem final : public FrameSystem {
   bool DrawsEveryFrame() const { return drawEveryFrame_; }
   void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
 
+  // Pictures made ahead of need (see Renderer::PrepareDraw). Prepare queues the pictures of
+  // `root` and everything under it, active or not (enabled images and sprite renderers;
+  // texts are not pictures), at the sizes a frame drawn now would draw them: the UI is
+  // laid out for it first, as a frame lays it out. Returns how many pictures it queued
+  // (those made or queued already are not counted again). Every Step then works the queue
+  // for up to PrepareBudgetSeconds before it draws; PreparedProgress tells how far it has
+  // got (for a loading bar) and FinishPrepared makes the rest at once. The first frame
+  // drawn makes all its own pictures this way before drawing any.
+  std::size_t Prepare(GameObject* root);
+  double PrepareBudgetSeconds = 0.004;
+  PreparedPictures PreparedProgress() const;
+  void FinishPrepared();
+
  private:
   struct WorldItem {
     SpriteRenderer* sprite;
@@ -64,6 +77,9 @@ class RenderSystem final : public FrameSystem {
   // DrawUi visits it.
   void PrepareFrame();
   void LayOutUi(GameObject* object, const GameObject* canvasRoot);
+  void PrepareWorld(GameObject* object, bool inactiveToo);
+  // `canvasRoot` null: everything under `object`, nested canvases too.
+  void PrepareUi(GameObject* object, const GameObject* canvasRoot, bool inactiveToo);
 
   Scene* scene_;
   std::unique_ptr<Renderer> renderer_;

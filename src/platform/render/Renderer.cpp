@@ -60,6 +60,31 @@ void Renderer::DropRasterCache(const std::string& folder) {
   internal::RasterCache::DropFiles(folder);
 }
 
+void Renderer::PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad) {
+  if (core_ && sprite)
+    core_->PrepareDraw(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad);
+}
+
+void Renderer::PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
+                             Vec2 borderScale) {
+  if (core_ && sprite) {
+    core_->PrepareSliced(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad,
+                         borders, borderScale);
+  }
+}
+
+std::size_t Renderer::MakePrepared(double budgetSeconds) {
+  return core_ ? core_->MakePrepared(budgetSeconds) : 0;
+}
+
+void Renderer::FinishPrepared() {
+  if (core_) core_->FinishPrepared();
+}
+
+PreparedPictures Renderer::Prepared() const {
+  return core_ ? core_->Prepared() : PreparedPictures{};
+}
+
 const RenderStats& Renderer::Stats() const {
   return core_ ? core_->Stats() : kNoStats;
 }

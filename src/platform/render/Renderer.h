@@ -9,6 +9,7 @@
 #include "platform/render/FontLocator.h"
 #include "platform/render/Rect.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
 
 namespace engine {
 
@@ -63,6 +64,16 @@ struct TextDraw {
   float glyphScale = 1.0f;  // the transform's scale applied to the glyphs
   Color color = Color::Black();
   bool caret = false;  // a text cursor after the last character
+};
+
+// How far the pictures asked for ahead of need have got: `made` of the `ordered` since the
+// queue was last empty (both stay at their totals once everything is made, until the next
+// order starts a new count).
+struct PreparedPictures {
+  std::size_t ordered = 0;
+  std::size_t made = 0;
+  std::size_t Left() const { return ordered - made; }
+  bool Done() const { return made == ordered; }
 };
 
 // What a renderer has done, for tests and benchmarks.
@@ -130,6 +141,26 @@ class Renderer {
   void EndFrame();
 
   const RenderStats& Stats() const;
+
+  // Pictures made ahead of need, so that the frame that first draws them does not wait.
+  // PrepareDraw and PrepareSliced queue the raster that Draw and DrawSliced, given the same
+  // sprite and quad (and borders) on this output, would use; one already made or queued is
+  // not queued again, and a picture is never made twice for one order. MakePrepared works
+  // the queue on the calling thread for about `budgetSeconds` (a raster begun is finished,
+  // so at least one is made per call when the budget is above 0), and takes what helper
+  // threads made meanwhile (where the platform has threads they start on an order at
+  // once); it returns how many are left. FinishPrepared makes everything queued before it
+  // returns. A picture drawn while still queued is made (or waited for) then, as it would
+  // be without the queue. A prepared raster is the very raster a draw would have made,
+  // counts as drawn in the frame after it is made, and is released by the same rules as
+  // any other (so prepare at most what kPictureBudgetBytes holds at once).
+  // Game thread only, between frames.
+  void PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
+                     Vec2 borderScale);
+  std::size_t MakePrepared(double budgetSeconds);
+  void FinishPrepared();
+  PreparedPictures Prepared() const;
 
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and

@@ -183,6 +183,7 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
   const std::uint64_t need = sizeof(Header) + rowBytes * static_cast<std::uint64_t>(surface.h);
   if (need > byteLimit_) return;
+  const std::lock_guard lock(storing_);
   const std::uint64_t free = freeSpace_(folder_);
   if (free < kFreeMargin) {
     // The disk is nearly full: the room is the store's, and what the cache holds goes too.

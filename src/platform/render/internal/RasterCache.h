@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,8 @@ namespace engine::internal {
 // expected size is read, opened without following a link or waiting on a pipe; a new
 // file is written to a temporary name created exclusively (never through a link left
 // there), mode 0600, and renamed into place. Failures are silent (a cache that cannot read
-// or write costs only the rasterising). The renderer that owns it uses it from the main
-// thread only.
+// or write costs only the rasterising). Load and Store may be called from several threads
+// at once (the renderer's helpers make rasters beside the game's thread).
 class RasterCache {
  public:
   static constexpr std::uint64_t kDefaultByteLimit = 96ull << 20;
@@ -56,6 +57,7 @@ class RasterCache {
   std::string folder_;
   std::uint64_t byteLimit_;
   FreeSpace freeSpace_;
+  std::mutex storing_;       // one Store at a time: the byte count and the emptying
   std::uint64_t bytes_ = 0;  // held in the folder, counted when it was opened and since
   bool usable_ = false;
 };

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/internal/RasterCache.h"
+#include "platform/render/internal/RasterMaker.h"
 
 namespace engine::internal {
 
@@ -117,6 +118,7 @@ SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts)
 }
 
 SdlCore::~SdlCore() {
+  maker_.reset();  // the helpers stop before the cache they write to goes
   for (auto& [key, entry] : sprites_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -186,7 +188,10 @@ void SdlCore::KeepUnderBudget(std::uint64_t& bytes) {
 }
 
 void SdlCore::Sweep() {
-  const auto stale = [&](std::uint64_t lastUsed) { return frame_ - lastUsed > kKeepFrames; };
+  // A picture made ahead counts as drawn in the frame after it was made.
+  const auto stale = [&](std::uint64_t lastUsed) {
+    return lastUsed < frame_ && frame_ - lastUsed > kKeepFrames;
+  };
   for (auto it = sprites_.begin(); it != sprites_.end();) {
     if (stale(it->second.lastUsed)) {
       it = ForgetRaster(it);
@@ -303,46 +308,189 @@ std::uint64_t SdlCore::RasterKey(const Sprite& sprite, int rasterWidth) {
   return (sprite.Id() << 16) | static_cast<std::uint64_t>(rasterWidth);
 }
 
+MadeRaster SdlCore::MakeRaster(const RasterOrder& order) const {
+  MadeRaster made;
+  made.order = order;
+  const auto started = std::chrono::steady_clock::now();
+  const std::string& svg = order.sprite->SvgText();
+  made.surface = cache_ ? cache_->Load(svg, order.width) : nullptr;
+  if (made.surface) {
+    made.read = true;
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    made.surface = rw ? IMG_LoadSizedSVG_RW(rw, order.width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    const double took = SecondsSince(started);
+    if (made.surface && cache_ && took >= kWorthKeepingSeconds)
+      cache_->Store(svg, order.width, *made.surface);
+  }
+  if (made.surface) made.opaque = IsOpaque(*made.surface);
+  made.seconds = SecondsSince(started);
+  return made;
+}
+
+SdlCore::CachedTexture& SdlCore::Adopt(MadeRaster& made, std::uint64_t lastUsed) {
+  if (made.read) {
+    ++stats_.rastersRead;
+    stats_.rasterReadSeconds += made.seconds;
+  } else {
+    ++stats_.spriteRasters;
+    stats_.spriteRasterSeconds += made.seconds;
+  }
+  CachedTexture entry;
+  if (made.surface) {
+    entry.opaque = made.opaque;
+    entry.texture = PictureTexture(sdl_, made.surface);
+    entry.width = made.surface->w;
+    entry.height = made.surface->h;
+    SDL_FreeSurface(made.surface);
+    made.surface = nullptr;
+  }
+  const Sprite& sprite = *made.order.sprite;
+  if (!entry.texture) {
+    Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
+               std::to_string(made.order.width) + " px wide: " + SDL_GetError());
+  }
+  entry.lastUsed = lastUsed;
+  const auto [it, added] = sprites_.emplace(made.order.key, entry);
+  if (added) {
+    widthsOf_[sprite.Id()].push_back(made.order.width);
+  } else if (entry.texture) {
+    SDL_DestroyTexture(entry.texture);  // cannot happen: an order is never made twice
+  }
+  return it->second;
+}
+
 SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterWidth) {
   const std::uint64_t key = RasterKey(sprite, rasterWidth);
   auto it = sprites_.find(key);
   if (it == sprites_.end()) {
-    const auto started = std::chrono::steady_clock::now();
-    CachedTexture made;
-    const std::string& svg = sprite.SvgText();
-    SDL_Surface* surface = cache_ ? cache_->Load(svg, rasterWidth) : nullptr;
-    if (surface) {
-      ++stats_.rastersRead;
-      stats_.rasterReadSeconds += SecondsSince(started);
+    // Ordered ahead: made now if no one has begun it, else waited for; never made twice.
+    std::optional<MadeRaster> made = maker_ ? maker_->Await(key) : std::nullopt;
+    if (made) {
+      ++prepared_.made;
     } else {
-      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-      surface = rw ? IMG_LoadSizedSVG_RW(rw, rasterWidth, 0) : nullptr;
-      if (rw) SDL_RWclose(rw);
-      const double took = SecondsSince(started);
-      ++stats_.spriteRasters;
-      stats_.spriteRasterSeconds += took;
-      if (surface && cache_ && took >= kWorthKeepingSeconds)
-        cache_->Store(svg, rasterWidth, *surface);
+      // Made here and now: the order need not own the sprite.
+      made = MakeRaster({key, SpriteHandle(SpriteHandle(), &sprite), rasterWidth});
     }
-    if (surface) {
-      made.opaque = IsOpaque(*surface);
-      made.texture = PictureTexture(sdl_, surface);
-      made.width = surface->w;
-      made.height = surface->h;
-      SDL_FreeSurface(surface);
-    }
-    if (!made.texture) {
-      Log::Error("sprite " + sprite.Name() + ": cannot rasterise at " +
-                 std::to_string(rasterWidth) + " px wide: " + SDL_GetError());
-    }
-    it = sprites_.emplace(key, made).first;
-    widthsOf_[sprite.Id()].push_back(rasterWidth);
+    return &Adopt(*made, frame_);
   }
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
+RasterMaker& SdlCore::Maker() {
+  if (!maker_) {
+    maker_ = std::make_unique<RasterMaker>(RasterMaker::HelpersForThisMachine(),
+                                           [this](const RasterOrder& o) { return MakeRaster(o); });
+  }
+  return *maker_;
+}
+
+void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
+  const std::uint64_t key = RasterKey(*sprite, rasterWidth);
+  if (const auto it = sprites_.find(key); it != sprites_.end()) {
+    it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
+    return;
+  }
+  RasterMaker& maker = Maker();
+  if (maker.Has(key)) return;
+  if (prepared_.Done()) prepared_ = {};
+  ++prepared_.ordered;
+  maker.Order({key, sprite, rasterWidth});
+}
+
+float SdlCore::DrawWidth(const Sprite& sprite, Vec2 sizeOut) {
+  const Vec2 own = sprite.Size();
+  // The rasteriser keeps the picture's aspect, so ask for the width that covers both sides
+  // and let the copy stretch the other.
+  const float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
+  return std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
+}
+
+int SdlCore::SlicedWidth(const Sprite& sprite, Vec2 borderScale, float mappingScale) {
+  // One raster at the scale that draws the borders at their size.
+  const Vec2 own = sprite.Size();
+  const float k = std::max(borderScale.x, borderScale.y) * mappingScale;
+  return QuantizeUp(std::clamp(own.x * k, 1.0f, kMaxRaster * std::min(1.0f, own.x / own.y)));
+}
+
+void SdlCore::PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite,
+                          const DrawQuad& quad) {
+  const Vec2 sizeOut{std::fabs(quad.size.x) * mapping.scale,
+                     std::fabs(quad.size.y) * mapping.scale};
+  if (sizeOut.x < 0.01f || sizeOut.y < 0.01f) return;
+  const float width = DrawWidth(*sprite, sizeOut);
+  int rasterWidth = WholeWidth(width);
+  if (rasterWidth == 0) {
+    // As Draw: a raster near enough serves; else one on the ladder.
+    const auto found = widthsOf_.find(sprite->Id());
+    if (found != widthsOf_.end()) {
+      for (const int w : found->second) {
+        const auto f = static_cast<float>(w);
+        const bool near = (f >= width && f <= 2.0f * width) || (f < width && f >= 0.9f * width);
+        const auto it = sprites_.find(RasterKey(*sprite, w));
+        if (near && it != sprites_.end() && it->second.texture) {
+          it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
+          return;
+        }
+      }
+    }
+    rasterWidth = QuantizeUp(width);
+  }
+  OrderRaster(sprite, rasterWidth);
+}
+
+void SdlCore::PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite,
+                            const DrawQuad& quad, SliceBorders, Vec2 borderScale) {
+  const float ms = mapping.scale;
+  if (std::fabs(quad.size.x) * ms < 0.01f || std::fabs(quad.size.y) * ms < 0.01f) return;
+  OrderRaster(sprite, SlicedWidth(*sprite, borderScale, ms));
+}
+
+std::size_t SdlCore::AdoptMade() {
+  if (!maker_) return 0;
+  madeScratch_.clear();
+  maker_->TakeMade(madeScratch_);
+  for (MadeRaster& made : madeScratch_) {
+    Adopt(made, frame_ + 1);
+    ++prepared_.made;
+  }
+  const std::size_t taken = madeScratch_.size();
+  madeScratch_.clear();
+  return taken;
+}
+
+std::size_t SdlCore::MakePrepared(double budgetSeconds) {
+  if (!maker_) return 0;
+  const auto started = std::chrono::steady_clock::now();
+  std::size_t taken = AdoptMade();
+  // Within the budget, and at least one picture per call: the queue always finishes.
+  while (budgetSeconds > 0.0 && (taken == 0 || SecondsSince(started) < budgetSeconds)) {
+    if (maker_->MakeOneHere()) {
+      taken += AdoptMade();
+      continue;
+    }
+    // Nothing is waiting: the rest is in the helpers' hands.
+    if (taken == 0 && maker_->AwaitAny()) taken += AdoptMade();
+    break;
+  }
+  return maker_->Pending();
+}
+
+void SdlCore::FinishPrepared() {
+  if (!maker_) return;
+  maker_->FinishAll();
+  AdoptMade();
+}
+
+PreparedPictures SdlCore::Prepared() const {
+  return prepared_;
+}
+
 void SdlCore::SetRasterCacheFolder(std::string folder) {
+  // The helpers use the cache: what they are making is finished first.
+  FinishPrepared();
   cache_ = folder.empty() ? nullptr : std::make_unique<RasterCache>(std::move(folder));
 }
 
@@ -355,11 +503,7 @@ void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
     FillQuad(quad, tint);
     return;
   }
-  const Vec2 own = sprite->Size();
-  // The rasteriser keeps the picture's aspect, so ask for the width that covers both sides
-  // and let the copy stretch the other.
-  float width = std::max(sizeOut.x, sizeOut.y * own.x / own.y);
-  width = std::min(width, kMaxRaster * std::min(1.0f, own.x / own.y));
+  const float width = DrawWidth(*sprite, sizeOut);
   const int whole = WholeWidth(width);
   // A width in between (a scale on its way somewhere, a pop-in, a punch) is drawn from a
   // raster the picture has already, when one is near enough, and otherwise from a new one
@@ -428,10 +572,7 @@ void SdlCore::DrawSliced(const Sprite& sprite, const DrawQuad& quad, SliceBorder
     top *= f;
   }
 
-  // One raster at the scale that draws the borders at their size.
-  const float k = std::max(borderScale.x, borderScale.y) * ms;
-  const float width = std::clamp(own.x * k, 1.0f, kMaxRaster * std::min(1.0f, own.x / own.y));
-  const CachedTexture* t = SpriteTexture(sprite, QuantizeUp(width));
+  const CachedTexture* t = SpriteTexture(sprite, SlicedWidth(sprite, borderScale, ms));
   if (!t->texture) return;
   const float tx = static_cast<float>(t->width) / own.x;
   const float ty = static_cast<float>(t->height) / own.y;

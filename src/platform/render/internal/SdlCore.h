@@ -25,6 +25,9 @@ namespace engine::internal {
 int QuantizeUp(float pixels);
 
 class RasterCache;
+class RasterMaker;
+struct MadeRaster;
+struct RasterOrder;
 
 class SdlCore {
  public:
@@ -46,6 +49,15 @@ class SdlCore {
   RenderStats& Stats() { return stats_; }
   // Keeps large rasters in `folder` for the next run; empty: no cache.
   void SetRasterCacheFolder(std::string folder);
+
+  // Pictures made ahead of need (see Renderer): the raster Draw or DrawSliced would use
+  // with these arguments under `mapping` is queued, unless it is made or queued already.
+  void PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad,
+                     SliceBorders borders, Vec2 borderScale);
+  std::size_t MakePrepared(double budgetSeconds);
+  void FinishPrepared();
+  PreparedPictures Prepared() const;
 
  private:
   struct CachedTexture {
@@ -83,6 +95,19 @@ class SdlCore {
   };
 
   static std::uint64_t RasterKey(const Sprite& sprite, int rasterWidth);
+  // The width Draw asks a raster for, for a sprite drawn `sizeOut` output pixels large.
+  static float DrawWidth(const Sprite& sprite, Vec2 sizeOut);
+  // The raster width DrawSliced uses.
+  static int SlicedWidth(const Sprite& sprite, Vec2 borderScale, float mappingScale);
+  // Makes a raster (read back from the cache or rasterised, and kept in the cache when it
+  // was slow to make). Safe on several threads at once.
+  MadeRaster MakeRaster(const RasterOrder& order) const;
+  // Turns a made raster into the texture kept under its key; the surface is freed.
+  CachedTexture& Adopt(MadeRaster& made, std::uint64_t lastUsed);
+  // Takes what the helpers made; how many.
+  std::size_t AdoptMade();
+  void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
+  RasterMaker& Maker();
   // The `width` x `height` canvas for the next sliced picture of this frame, or null where
   // the renderer draws on no textures.
   SDL_Texture* SliceCanvasFor(int width, int height);
@@ -120,6 +145,9 @@ class SdlCore {
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
   std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
+  std::unique_ptr<RasterMaker> maker_;  // pictures made ahead; made with the first order
+  std::vector<MadeRaster> madeScratch_;
+  PreparedPictures prepared_;
 };
 
 }  // namespace engine::internal

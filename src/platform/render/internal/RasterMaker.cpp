@@ -1,0 +1,151 @@
+#include "platform/render/internal/RasterMaker.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+namespace engine::internal {
+
+RasterMaker::RasterMaker(int helpers, Make make)
+    : helpers_(std::max(0, helpers)), make_(std::move(make)) {}
+
+RasterMaker::~RasterMaker() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    waiting_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_)
+    t.join();
+  for (MadeRaster& m : made_) {
+    if (m.surface) SDL_FreeSurface(m.surface);
+  }
+}
+
+int RasterMaker::HelpersForThisMachine() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  return 0;
+#else
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // A process pinned to fewer cores than the machine has gains nothing from more threads.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+  return std::clamp(cores - 1, 0, 3);
+#endif
+}
+
+bool RasterMaker::Has(std::uint64_t key) const {
+  const std::lock_guard lock(mutex_);
+  return keys_.contains(key);
+}
+
+std::size_t RasterMaker::Pending() const {
+  const std::lock_guard lock(mutex_);
+  return keys_.size();
+}
+
+void RasterMaker::Order(RasterOrder order) {
+  {
+    const std::lock_guard lock(mutex_);
+    if (!keys_.insert(order.key).second) return;
+    waiting_.push_back(std::move(order));
+    if (static_cast<int>(threads_.size()) < helpers_ && threads_.size() < waiting_.size())
+      threads_.emplace_back([this] { Run(); });
+  }
+  wake_.notify_one();
+}
+
+RasterOrder RasterMaker::TakeOrder() {
+  RasterOrder order = std::move(waiting_.front());
+  waiting_.pop_front();
+  inHand_.insert(order.key);
+  return order;
+}
+
+void RasterMaker::Finish(MadeRaster made) {
+  {
+    const std::lock_guard lock(mutex_);
+    inHand_.erase(made.order.key);
+    made_.push_back(std::move(made));
+  }
+  done_.notify_all();
+}
+
+void RasterMaker::Run() {
+  // At the game thread's own priority: it often waits for what they make.
+  for (;;) {
+    RasterOrder order;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+      if (stopping_) return;
+      order = TakeOrder();
+    }
+    Finish(make_(order));
+  }
+}
+
+bool RasterMaker::MakeOneHere() {
+  RasterOrder order;
+  {
+    const std::lock_guard lock(mutex_);
+    if (waiting_.empty()) return false;
+    order = TakeOrder();
+  }
+  Finish(make_(order));
+  return true;
+}
+
+void RasterMaker::TakeMade(std::vector<MadeRaster>& out) {
+  const std::lock_guard lock(mutex_);
+  for (MadeRaster& m : made_) {
+    keys_.erase(m.order.key);
+    out.push_back(std::move(m));
+  }
+  made_.clear();
+}
+
+std::optional<MadeRaster> RasterMaker::Await(std::uint64_t key) {
+  std::unique_lock lock(mutex_);
+  if (!keys_.contains(key)) return std::nullopt;
+  const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
+                                    [key](const RasterOrder& o) { return o.key == key; });
+  if (waiting != waiting_.end()) {
+    // No one has begun it: made here, now, as a raster the frame needs.
+    RasterOrder order = std::move(*waiting);
+    waiting_.erase(waiting);
+    keys_.erase(key);
+    lock.unlock();
+    return make_(order);
+  }
+  done_.wait(lock, [&] { return !inHand_.contains(key); });
+  const auto it = std::find_if(made_.begin(), made_.end(),
+                               [key](const MadeRaster& m) { return m.order.key == key; });
+  MadeRaster found = std::move(*it);
+  made_.erase(it);
+  keys_.erase(key);
+  return found;
+}
+
+bool RasterMaker::AwaitAny() {
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return !made_.empty() || inHand_.empty(); });
+  return !made_.empty();
+}
+
+void RasterMaker::FinishAll() {
+  while (MakeOneHere()) {
+  }
+  std::unique_lock lock(mutex_);
+  done_.wait(lock, [this] { return inHand_.empty(); });
+}
+
+}  // namespace engine::internal

@@ -1,0 +1,186 @@
+// Pictures made ahead of need: the queue is worked by helper threads where the machine has
+// cores, so these run under ThreadSanitizer too.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/HeadlessRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::HeadlessRenderer;
+using engine::RectTransform;
+using engine::Vec2;
+
+// A small output keeps the frames cheap; the pictures are drawn at their layout sizes on it.
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+class Screen {
+ public:
+  Screen() {
+    std::string error;
+    auto renderer = HeadlessRenderer::Create(kWidth, kHeight, &error);
+    EXPECT_TRUE(renderer) << error;
+    out = renderer.get();
+    system = &scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
+    library = &scene.Emplace<engine::SpriteLibrary>(std::string(TOYSWAP_SOURCE_DIR) +
+                                                    "/tests/platform/render/data");
+    canvas = scene.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+  }
+
+  engine::Image* Picture(GameObject* parent, const char* sprite, Vec2 center, Vec2 size) {
+    GameObject* o = scene.CreateObject(sprite, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchors({0, 0}, {0, 0});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(center);
+    auto* image = o->AddComponent<engine::Image>();
+    std::string error;
+    image->SetSprite(library->Load(sprite, &error));
+    EXPECT_TRUE(image->GetSprite()) << error;
+    return image;
+  }
+
+  // A screen of the three kinds of picture: plain, kept to its aspect, nine-sliced (one of
+  // them at a size between whole pixels), under an inactive root.
+  GameObject* BuildPanel() {
+    GameObject* panel = scene.CreateObject("Panel", canvas);
+    panel->AddComponent<RectTransform>();
+    Picture(panel, "shapes/red_square.svg", {300, 400}, {400, 400});
+    Picture(panel, "shapes/wide.svg", {700, 1200}, {500, 500})->SetPreserveAspect(true);
+    engine::Image* framed = Picture(panel, "shapes/frame.svg", {540, 1600}, {900.5f, 300});
+    framed->SetSliceBorders(20.0f);
+    panel->SetActive(false);
+    return panel;
+  }
+
+  std::vector<HeadlessRenderer::Pixel> Frame() {
+    system->DrawFrame();
+    std::vector<HeadlessRenderer::Pixel> pixels;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x)
+        pixels.push_back(out->PixelAt(x, y));
+    }
+    return pixels;
+  }
+
+  engine::Scene scene;
+  HeadlessRenderer* out = nullptr;
+  engine::RenderSystem* system = nullptr;
+  engine::SpriteLibrary* library = nullptr;
+  GameObject* canvas = nullptr;
+};
+
+bool SamePixels(const std::vector<HeadlessRenderer::Pixel>& a,
+                const std::vector<HeadlessRenderer::Pixel>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].r != b[i].r || a[i].g != b[i].g || a[i].b != b[i].b || a[i].a != b[i].a) return false;
+  }
+  return true;
+}
+
+// An inactive screen prepared ahead draws, once opened, exactly what it draws without
+// preparing, and its first frame makes no picture of its own.
+TEST(PreparedPictures, AreTheRastersADrawWouldMake) {
+  Screen lazy;
+  GameObject* lazyPanel = lazy.BuildPanel();
+  lazy.Frame();  // the first frame, with the panel still closed
+  lazyPanel->SetActive(true);
+  const auto drawnLazily = lazy.Frame();
+  const std::uint64_t lazyRasters = lazy.out->Stats().spriteRasters;
+  EXPECT_EQ(lazyRasters, 3u);
+
+  Screen ahead;
+  GameObject* panel = ahead.BuildPanel();
+  ahead.Frame();
+  EXPECT_EQ(ahead.system->Prepare(panel), 3u);
+  ahead.system->FinishPrepared();
+  EXPECT_TRUE(ahead.system->PreparedProgress().Done());
+  EXPECT_EQ(ahead.out->Stats().spriteRasters, 3u);
+  panel->SetActive(true);
+  EXPECT_TRUE(SamePixels(ahead.Frame(), drawnLazily));
+  EXPECT_EQ(ahead.out->Stats().spriteRasters, lazyRasters) << "the open made a picture again";
+}
+
+// A budget of next to nothing still makes progress every frame, so the queue finishes; the
+// counts a loading bar reads move from 0 of N to N of N.
+TEST(PreparedPictures, AQueueWorkedWithinABudgetFinishes) {
+  Screen s;
+  GameObject* panel = s.scene.CreateObject("Shelf", s.canvas);
+  panel->AddComponent<RectTransform>();
+  constexpr int kPictures = 12;
+  for (int i = 0; i < kPictures; ++i) {
+    const float side = 100.0f + 40.0f * static_cast<float>(i);  // one raster per size
+    s.Picture(panel, "shapes/red_square.svg", {540, 960}, {side, side});
+  }
+  panel->SetActive(false);
+  s.Frame();
+  ASSERT_EQ(s.system->Prepare(panel), static_cast<std::size_t>(kPictures));
+  EXPECT_EQ(s.system->PreparedProgress().ordered, static_cast<std::size_t>(kPictures));
+
+  s.system->PrepareBudgetSeconds = 1e-9;
+  int frames = 0;
+  std::size_t left = s.system->PreparedProgress().Left();
+  while (!s.system->PreparedProgress().Done() && frames <= kPictures) {
+    s.scene.Step(1.0f / 60.0f);
+    const std::size_t now = s.system->PreparedProgress().Left();
+    EXPECT_LT(now, left) << "a frame made nothing";
+    left = now;
+    ++frames;
+  }
+  EXPECT_TRUE(s.system->PreparedProgress().Done());
+  EXPECT_EQ(s.system->PreparedProgress().made, static_cast<std::size_t>(kPictures));
+  EXPECT_EQ(s.out->Stats().spriteRasters, static_cast<std::uint64_t>(kPictures));
+}
+
+// However the orders and the draws meet, each picture is made once: asked for twice, drawn
+// while still queued, asked for again once made.
+TEST(PreparedPictures, NoPictureIsMadeTwice) {
+  Screen s;
+  GameObject* panel = s.BuildPanel();
+  s.Frame();
+  EXPECT_EQ(s.system->Prepare(panel), 3u);
+  EXPECT_EQ(s.system->Prepare(panel), 0u) << "queued pictures were queued again";
+  EXPECT_EQ(s.system->PreparedProgress().ordered, 3u);
+
+  // Opened before the queue is worked: the frame makes (or waits for) what it needs.
+  panel->SetActive(true);
+  s.system->PrepareBudgetSeconds = 0.0;
+  s.scene.Step(1.0f / 60.0f);
+  s.system->FinishPrepared();
+  EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
+  EXPECT_TRUE(s.system->PreparedProgress().Done());
+  EXPECT_EQ(s.system->PreparedProgress().made, 3u);
+
+  EXPECT_EQ(s.system->Prepare(panel), 0u) << "made pictures were queued again";
+  s.Frame();
+  EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
+}
+
+// The first frame makes every picture it shows before it draws any (on the helpers where
+// there are some): the same pixels as the frames after it, one raster per picture.
+TEST(PreparedPictures, TheFirstFrameIsComplete) {
+  Screen s;
+  GameObject* panel = s.BuildPanel();
+  panel->SetActive(true);
+  const auto first = s.Frame();
+  EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
+  EXPECT_TRUE(s.system->PreparedProgress().Done());
+  EXPECT_TRUE(SamePixels(first, s.Frame()));
+  EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
+}
+
+}  // namespace
