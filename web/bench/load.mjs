@@ -3,7 +3,8 @@
 // fresh profile: nothing cached, nothing stored) and warm (a reload), and both again with
 // the CPU slowed four times, nearer a mid-range phone; and, at that speed, the longest task
 // that freezes the page when each screen first opens (the menu, the trade screen, the pop
-// screen). Prints one line per figure, and where the slowed cold start spends its time (each
+// screen), tapped once the page has made their pictures ahead, as it does while the
+// consent screen is read (how long that took is printed too). Prints one line per figure, and where the slowed cold start spends its time (each
 // download's end and each step the page marks: compiled, main, built, ready).
 //
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
@@ -79,6 +80,14 @@ async function firstOpens(url) {
         longest[screen] = Math.max(longest[screen] ?? 0, worst);
       };
       await waitForState(page, (st) => st && st.screen === 'consent');
+      // A player reads the consent before accepting: meanwhile the page makes the next
+      // screens' pictures (ordered on its second frame), and the taps come once it has.
+      await page.waitForFunction(() => {
+        const life = JSON.parse(Module.ccall('toyswap_life', 'string', [], []) || 'null');
+        return life && life.frames > 2 && life.picturesAhead === 0;
+      }, null, { timeout: 60000, polling: 'raf' });
+      const made = await page.evaluate(() => performance.now() - window.toyswapReadyAt);
+      longest.ahead = Math.max(longest.ahead ?? 0, made);
       await open('AcceptButton', 'menu');
       await open(route[0], route[1]);
     } finally {
@@ -133,5 +142,7 @@ line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttl
 const order = Object.entries(result.steps).map(([step, xs]) => [step, median(xs)]).sort((a, b) => a[1] - b[1]);
 console.log(`web-load: the cold start, CPU slowed 4x, median ms from the navigation: ${order
   .map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ')}`);
-for (const [screen, ms] of Object.entries(result.freezes))
+const { ahead, ...freezes } = result.freezes;
+console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame`);
+for (const [screen, ms] of Object.entries(freezes))
   console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);
