@@ -388,7 +388,9 @@ int main() {
   engine::BrowserStore* storeInGame = store.get();
   boot.store = std::move(store);
   boot.renderer = std::move(renderer);
-  boot.audio = std::make_unique<engine::SdlAudioBackend>();
+  auto audio = std::make_unique<engine::SdlAudioBackend>();
+  audio->SetOpenAtSecondFrame(true);  // off the way to the first frame
+  boot.audio = std::move(audio);
   boot.opener = std::make_unique<engine::BrowserAddressOpener>();
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
   if (!booted.scene) {
