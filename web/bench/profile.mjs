@@ -1,10 +1,11 @@
 // Where the page's time goes, as a phone meets it (CPU slowed 4x): a sampling profile from
 // the navigation to the first frame, and, with --open, from the consent screen's tap until
-// the menu (then the trade screen) has settled. Prints the functions by their own time and
+// the menu (then the trade screen, or with --pop the pop screen) has settled, once the
+// page has made the next screens' pictures ahead. Prints the functions by their own time and
 // by their time with what they call. Function names need a build linked with
 // --profiling-funcs (TOYSWAP_WEB_SITE names its site folder).
 //
-//   node web/bench/profile.mjs [--open] [--top N]
+//   node web/bench/profile.mjs [--open [--pop]] [--top N]
 import { frames, launchPhone, serve, tap, waitForGame, waitForState } from '../tests/phone.mjs';
 
 const open = process.argv.includes('--open');
@@ -56,7 +57,13 @@ try {
     report((await cdp.send('Profiler.stop')).profile, 'navigation to the first frame');
   } else {
     await waitForState(page, (st) => st && st.screen === 'consent');
-    for (const [button, screen] of [['AcceptButton', 'menu'], ['TradeModeButton', 'trade']]) {
+    // As a player who reads the consent: the next screens' pictures are made first.
+    await page.waitForFunction(() => {
+      const life = JSON.parse(Module.ccall('toyswap_life', 'string', [], []) || 'null');
+      return life && life.frames > 2 && life.picturesAhead === 0;
+    }, null, { timeout: 60000, polling: 'raf' });
+    const second = process.argv.includes('--pop') ? ['PopModeButton', 'pop'] : ['TradeModeButton', 'trade'];
+    for (const [button, screen] of [['AcceptButton', 'menu'], second]) {
       await cdp.send('Profiler.start');
       await tap(page, button);
       await waitForState(page, `(st) => st && st.screen === '${screen}'`);

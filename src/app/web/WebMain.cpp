@@ -39,6 +39,7 @@
 #include "app/GameBoot.h"
 #include "app/StateDump.h"
 #include "game/Version.h"
+#include "game/economy/PriceManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
@@ -132,6 +133,18 @@ void PrepareScreensAhead() {
     }
     render.Prepare(screen);
   }
+  // The pop screen opens on the first pop's board, built from its template as it opens: a
+  // copy is built out of sight (under an inactive holder, so none of its parts runs), its
+  // pictures ordered at the board's size, and the copy dropped at once.
+  if (game.frames != 2) return;
+  const auto* price = toyswap::PriceManager::Instance();
+  if (!price || price->ShapePops.empty() || !price->ShapePops.front()->PopPrefab) return;
+  engine::Scene& scene = *game.scene;
+  engine::GameObject* holder = scene.CreateObject("PicturesAhead");
+  holder->SetActive(false);
+  scene.Instantiate(price->ShapePops.front()->PopPrefab, holder);
+  render.Prepare(holder);
+  scene.Destroy(holder);
 }
 
 // The page's sides beside the canvas show the colour of the game's letterbox bars, which
