@@ -2,10 +2,8 @@
 // per pop-it of the catalogue, which the screen director places in the world above the
 // shelf.
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopContainer.h"
 #include "game/pop/Popit.h"
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -56,14 +55,12 @@ bool LoadLayout(const SceneContext& ctx, const std::string& picture, std::vector
   std::filesystem::path rel(picture);
   rel.replace_extension(".bubbles.json");
   const std::filesystem::path file = ctx.sprites.SpritesFolder() / rel;
-  std::ifstream in(file);
-  if (!in) {
+  const std::optional<std::string> text = engine::ReadFileText(file);
+  if (!text) {
     why = "bubble layout " + file.string() + ": cannot open the file";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   const auto fail = [&](const std::string& what) {
     why = "bubble layout " + file.string() + ": " + what;
     return false;

@@ -1,6 +1,6 @@
-// The game's sounds, synthesised from short recipes on a thread of their own while the
-// first screen is built and drawn, and the audio manager's clips and music. Notes are
-// counted in semitones from A4 (3 is C5).
+// The game's sounds, synthesised from short recipes while the first screen is built and
+// drawn (on a worker, or a share a frame where the platform has no threads for one), and
+// the audio manager's clips and music. Notes are counted in semitones from A4 (3 is C5).
 #include "scene/Sounds.h"
 
 #include <array>
@@ -8,7 +8,9 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "game/fx/AudioManager.h"
@@ -34,15 +36,29 @@ using synth::Wave;
 // Against clicks: every clip fades in and out over a few milliseconds.
 constexpr float kEdgeFade = 0.004f;
 
-std::vector<float> Finish(std::vector<float> samples, float peak) {
-  synth::Normalize(samples, peak);
-  synth::FadeIn(samples, kEdgeFade);
-  synth::FadeOut(samples, kEdgeFade);
-  return samples;
-}
+// A clip written down before it is made: its sounds, each with where it starts, mixed in
+// the order they were added, and the level the mix is brought to. Writing one down costs
+// next to nothing; mixing it is the work, done a sound at a time (see SoundBankJob).
+struct Score {
+  explicit Score(const char* clipName, float level = GameSoundBank::kEffectPeak,
+                 std::size_t length = 0)
+      : name(clipName), peak(level), frames(length) {}
+
+  const char* name;
+  float peak;
+  std::size_t frames;  // the clip's length when it is fixed (the tune loops), else 0
+  struct Part {
+    std::variant<ToneRecipe, synth::NoiseRecipe> sound;
+    float at = 0.0f;
+  };
+  std::vector<Part> parts;
+
+  void Add(const ToneRecipe& tone, float at) { parts.push_back({tone, at}); }
+  void Add(const synth::NoiseRecipe& noise, float at) { parts.push_back({noise, at}); }
+};
 
 // A struck note: a quick attack that decays into a low ring, its overtone an octave up.
-void Bell(std::vector<float>& mix, int note, float at, float seconds, float gain) {
+void Bell(Score& score, int note, float at, float seconds, float gain) {
   ToneRecipe body{
       .Frequency = NoteFrequency(note),
       .Seconds = seconds,
@@ -50,43 +66,43 @@ void Bell(std::vector<float>& mix, int note, float at, float seconds, float gain
       .Gain = gain,
       .Env = Envelope{
           .Attack = 0.004f, .Decay = seconds * 0.45f, .Sustain = 0.25f, .Release = seconds * 0.5f}};
-  synth::MixInto(mix, synth::Tone(body), at);
+  score.Add(body, at);
   ToneRecipe shine = body;
   shine.Frequency = NoteFrequency(note + 12);
   shine.Shape = Wave::Triangle;
   shine.Gain = gain * 0.3f;
   shine.Env.Decay = seconds * 0.25f;
   shine.Env.Sustain = 0.1f;
-  synth::MixInto(mix, synth::Tone(shine), at);
+  score.Add(shine, at);
 }
 
 // "Win": C major climbing up to a ringing chord with a sparkle on top (about 1 s).
-std::vector<float> WinJingle() {
-  std::vector<float> mix;
+Score WinJingle() {
+  Score score("Win");
   const std::array<int, 4> climb{3, 7, 10, 15};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < climb.size(); ++i)
-    Bell(mix, climb[i], 0.09f * static_cast<float>(i), 0.3f, 0.8f);
+    Bell(score, climb[i], 0.09f * static_cast<float>(i), 0.3f, 0.8f);
   for (int note : {15, 19, 22})  // C6 E6 G6, held
-    Bell(mix, note, 0.38f, 0.62f, 0.45f);
-  Bell(mix, 27, 0.5f, 0.35f, 0.25f);  // C7
-  Bell(mix, 34, 0.6f, 0.3f, 0.15f);   // G7
-  return Finish(std::move(mix), GameSoundBank::kEffectPeak);
+    Bell(score, note, 0.38f, 0.62f, 0.45f);
+  Bell(score, 27, 0.5f, 0.35f, 0.25f);  // C7
+  Bell(score, 34, 0.6f, 0.3f, 0.15f);   // G7
+  return score;
 }
 
 // "Lost": three soft falling notes, the last one sagging a little (about 1 s).
-std::vector<float> LostPhrase() {
-  std::vector<float> mix;
+Score LostPhrase() {
+  Score score("Lost");
   const Envelope soft{.Attack = 0.03f, .Decay = 0.12f, .Sustain = 0.6f, .Release = 0.12f};
   ToneRecipe voice{.Seconds = 0.26f, .Shape = Wave::Triangle, .Gain = 0.7f, .Env = soft};
   voice.Frequency = NoteFrequency(-2);  // G4
-  synth::MixInto(mix, synth::Tone(voice), 0.0f);
+  score.Add(voice, 0.0f);
   voice.Frequency = NoteFrequency(-5);  // E4
-  synth::MixInto(mix, synth::Tone(voice), 0.25f);
+  score.Add(voice, 0.25f);
   voice.Frequency = NoteFrequency(-9);      // C4
   voice.EndFrequency = NoteFrequency(-11);  // down to B3
   voice.Seconds = 0.5f;
   voice.Env.Release = 0.3f;
-  synth::MixInto(mix, synth::Tone(voice), 0.5f);
+  score.Add(voice, 0.5f);
   // A quiet sine an octave below keeps it round.
   ToneRecipe under{.Frequency = NoteFrequency(-21),
                    .EndFrequency = NoteFrequency(-23),
@@ -94,21 +110,21 @@ std::vector<float> LostPhrase() {
                    .Shape = Wave::Sine,
                    .Gain = 0.35f,
                    .Env = voice.Env};
-  synth::MixInto(mix, synth::Tone(under), 0.5f);
-  return Finish(std::move(mix), GameSoundBank::kEffectPeak);
+  score.Add(under, 0.5f);
+  return score;
 }
 
 // "Get": the coin's two quick high notes, B5 then E6.
-std::vector<float> CoinChime() {
-  std::vector<float> mix;
-  Bell(mix, 14, 0.0f, 0.12f, 0.7f);
-  Bell(mix, 19, 0.07f, 0.32f, 0.8f);
-  return Finish(std::move(mix), GameSoundBank::kEffectPeak);
+Score CoinChime() {
+  Score score("Get");
+  Bell(score, 14, 0.0f, 0.12f, 0.7f);
+  Bell(score, 19, 0.07f, 0.32f, 0.8f);
+  return score;
 }
 
 // "Click": a short soft tick, a falling blip with a breath of noise.
-std::vector<float> Tick() {
-  std::vector<float> mix;
+Score Tick() {
+  Score score("Click", GameSoundBank::kEffectPeak * 0.75f);
   ToneRecipe blip{
       .Frequency = 1500.0f,
       .EndFrequency = 700.0f,
@@ -116,21 +132,21 @@ std::vector<float> Tick() {
       .Shape = Wave::Sine,
       .Gain = 0.8f,
       .Env = Envelope{.Attack = 0.001f, .Decay = 0.012f, .Sustain = 0.2f, .Release = 0.012f}};
-  synth::MixInto(mix, synth::Tone(blip), 0.0f);
+  score.Add(blip, 0.0f);
   const synth::NoiseRecipe breath{
       .Seconds = 0.012f,
       .Gain = 0.25f,
       .Env = Envelope{.Attack = 0.001f, .Decay = 0.004f, .Sustain = 0.3f, .Release = 0.006f},
       .Smoothing = 0.6f,
       .Seed = 7};
-  synth::MixInto(mix, synth::Noise(breath), 0.0f);
-  return Finish(std::move(mix), GameSoundBank::kEffectPeak * 0.75f);
+  score.Add(breath, 0.0f);
+  return score;
 }
 
 // The bubble pop: a round thump whose pitch drops fast, with a tiny snap at its start
 // (80 ms). It has no high partials to alias when it is played faster.
-std::vector<float> BubblePop() {
-  std::vector<float> mix;
+Score BubblePop() {
+  Score score("Pop");
   ToneRecipe thump{
       .Frequency = 720.0f,
       .EndFrequency = 240.0f,
@@ -138,21 +154,21 @@ std::vector<float> BubblePop() {
       .Shape = Wave::Sine,
       .Gain = 0.9f,
       .Env = Envelope{.Attack = 0.002f, .Decay = 0.035f, .Sustain = 0.25f, .Release = 0.035f}};
-  synth::MixInto(mix, synth::Tone(thump), 0.0f);
+  score.Add(thump, 0.0f);
   const synth::NoiseRecipe snap{
       .Seconds = 0.008f,
       .Gain = 0.3f,
       .Env = Envelope{.Attack = 0.0005f, .Decay = 0.003f, .Sustain = 0.2f, .Release = 0.004f},
       .Smoothing = 0.85f,
       .Seed = 11};
-  synth::MixInto(mix, synth::Noise(snap), 0.0f);
-  return Finish(std::move(mix), GameSoundBank::kEffectPeak);
+  score.Add(snap, 0.0f);
+  return score;
 }
 
 // The background tune: eight bars at 90 beats a minute (21.3 s), C Am F G C Am Dm G, with
 // a soft pad, a round bass and a bell-like tune on top. Every note ends inside the loop,
 // so the end meets the beginning in silence.
-std::vector<float> Tune() {
+Score Tune() {
   constexpr float kBeat = 60.0f / 90.0f;
   constexpr int kBars = 8;
   struct Bar {
@@ -185,7 +201,8 @@ std::vector<float> Tune() {
       {5, 2},  {3, 1},  {99, 1},           // D- C, rest
   };
 
-  std::vector<float> mix;
+  Score score("Tune", GameSoundBank::kMusicPeak,
+              static_cast<std::size_t>(kBars * 4 * kBeat * synth::kRate));
   const ToneRecipe pad{
       .Shape = Wave::Triangle,
       .Gain = 0.1f,
@@ -200,34 +217,114 @@ std::vector<float> Tune() {
       ToneRecipe r = pad;
       r.Frequency = NoteFrequency(note);
       r.Seconds = 4.0f * kBeat;
-      synth::MixInto(mix, synth::Tone(r), barStart);
+      score.Add(r, barStart);
     }
     for (int half = 0; half < 2; ++half) {
       ToneRecipe r = bass;
       r.Frequency = NoteFrequency(bars[b].bass[half]);
       r.Seconds = 2.0f * kBeat;
-      synth::MixInto(mix, synth::Tone(r), barStart + static_cast<float>(half) * 2.0f * kBeat);
+      score.Add(r, barStart + static_cast<float>(half) * 2.0f * kBeat);
     }
   }
   float at = 0.0f;
   for (const Step& s : tune) {
     const float seconds = s.beats * kBeat;
-    if (s.note != 99) Bell(mix, s.note, at, seconds, 0.32f);
+    if (s.note != 99) Bell(score, s.note, at, seconds, 0.32f);
     at += seconds;
   }
-  mix.resize(static_cast<std::size_t>(kBars * 4 * kBeat * synth::kRate), 0.0f);
-  return Finish(std::move(mix), GameSoundBank::kMusicPeak);
+  return score;
 }
 
-// Starts the music on the scene's second frame, once the audio manager has given the music
-// source its stored volume and the first frame has been drawn: that frame never waits for
-// the sounds. On a machine with a core to spare they are long made by then; on one core
-// the second frame waits for what is left. A fixed frame keeps scripted play the same
-// from run to run whatever the worker's speed.
-class MusicOnSecondFrame : public engine::Component {
+// The bank's clips in the order the job makes them: the effects first (the player may ask
+// for one early), the long tune last.
+std::vector<Score> AllScores() {
+  std::vector<Score> scores;
+  scores.push_back(WinJingle());
+  scores.push_back(LostPhrase());
+  scores.push_back(CoinChime());
+  scores.push_back(Tick());
+  scores.push_back(BubblePop());
+  scores.push_back(Tune());
+  return scores;
+}
+
+}  // namespace
+
+struct SoundBankJob::Scores {
+  std::vector<Score> list;
+};
+
+SoundBankJob::SoundBankJob() : scores_(std::make_unique<Scores>(Scores{AllScores()})) {}
+SoundBankJob::~SoundBankJob() = default;
+SoundBankJob::SoundBankJob(SoundBankJob&&) noexcept = default;
+SoundBankJob& SoundBankJob::operator=(SoundBankJob&&) noexcept = default;
+
+bool SoundBankJob::Done() const {
+  return clip_ == scores_->list.size();
+}
+
+std::size_t SoundBankJob::Step() {
+  if (Done()) return 0;
+  const Score& score = scores_->list[clip_];
+  if (part_ == 0 && score.frames > 0) mix_.reserve(score.frames);  // one allocation, not many
+  if (part_ < score.parts.size()) {
+    const Score::Part& part = score.parts[part_++];
+    const std::vector<float> sound = std::visit(
+        [](const auto& recipe) {
+          if constexpr (std::is_same_v<std::decay_t<decltype(recipe)>, ToneRecipe>)
+            return synth::Tone(recipe);
+          else
+            return synth::Noise(recipe);
+        },
+        part.sound);
+    synth::MixInto(mix_, sound, part.at);
+    return sound.size();
+  }
+  // Every sound is in: the clip is cut to its length, levelled and given its quiet edges.
+  if (score.frames > 0) mix_.resize(score.frames, 0.0f);
+  synth::Normalize(mix_, score.peak);
+  synth::FadeIn(mix_, kEdgeFade);
+  synth::FadeOut(mix_, kEdgeFade);
+  const std::size_t samples = mix_.size();
+  made_.emplace_back(score.name, std::exchange(mix_, {}));
+  ++clip_;
+  part_ = 0;
+  return samples;
+}
+
+std::size_t SoundBankJob::StepFor(std::size_t samples) {
+  std::size_t made = 0;
+  while (!Done() && made < samples)
+    made += Step();
+  return made;
+}
+
+GameSoundBank SoundBankJob::Take() && {
+  while (!Done())
+    Step();
+  GameSoundBank bank;
+  bank.Win = std::move(made_[0]);
+  bank.Lost = std::move(made_[1]);
+  bank.Get = std::move(made_[2]);
+  bank.Click = std::move(made_[3]);
+  bank.Pop = std::move(made_[4]);
+  bank.Music = std::move(made_[5]);
+  made_.clear();
+  return bank;
+}
+
+namespace {
+
+// Starts the music once the first frame has been drawn: that frame never waits for the
+// sounds. Where a worker makes them, the music starts on the scene's second frame: on a
+// machine with a core to spare they are long made by then, on one core that frame waits
+// for what is left, and a fixed frame keeps scripted play the same from run to run
+// whatever the worker's speed. Where the scene makes them itself, every frame from the
+// second on makes a share, and the music starts on the frame that makes the last.
+class MusicWhenMade : public engine::Component {
  protected:
   void OnFrame(float) override {
-    if (++frames_ < 2) return;
+    if (++frames_ < 2 || !MakeSoundsFor(kSoundSamplesPerFrame)) return;
     if (AudioManager* audio = AudioManager::Instance()) audio->EnsureSounds();
     if (auto* source = Object()->GetComponent<engine::AudioSource>()) source->Play();
     GetScene().Destroy(this);
@@ -237,22 +334,20 @@ class MusicOnSecondFrame : public engine::Component {
   int frames_ = 0;
 };
 
-// The process's one bank, made by a worker thread; whoever asks for it waits for that.
+// The process's one bank and the job that makes it. Where the platform's workers have
+// threads of their own, the job runs on one from the first StartSoundBank, and only that
+// thread touches the job; otherwise the main thread steps it, under the mutex.
 struct BankMaker {
-  std::once_flag started;
-  std::thread worker;
+  std::once_flag starting;
   std::mutex mutex;
   std::condition_variable made;
-  std::optional<GameSoundBank> bank;  // set once, under the mutex, then never changed
+  bool onWorker = false;  // the worker has the job
+  SoundBankJob job;
+  std::optional<GameSoundBank> bank;      // set once, under the mutex, then never changed
+  engine::WorkerThread worker{"sounds"};  // last: joined before the rest goes
 
-  ~BankMaker() {
-    if (worker.joinable()) worker.join();
-  }
-
-  void Make() {
-    GameSoundBank sounds = MakeSoundBank();
-    const std::lock_guard lock(mutex);
-    bank.emplace(std::move(sounds));
+  void Finish(std::unique_lock<std::mutex>&) {
+    bank.emplace(std::move(job).Take());
     made.notify_all();
   }
 };
@@ -265,42 +360,58 @@ BankMaker& Maker() {
 }  // namespace
 
 GameSoundBank MakeSoundBank() {
-  GameSoundBank bank;
-  bank.Win = engine::AudioClip("Win", WinJingle());
-  bank.Lost = engine::AudioClip("Lost", LostPhrase());
-  bank.Get = engine::AudioClip("Get", CoinChime());
-  bank.Click = engine::AudioClip("Click", Tick());
-  bank.Pop = engine::AudioClip("Pop", BubblePop());
-  bank.Music = engine::AudioClip("Tune", Tune());
-  return bank;
+  return SoundBankJob().Take();
 }
 
 void StartSoundBank() {
-#if !defined(__EMSCRIPTEN__)
   BankMaker& maker = Maker();
-  std::call_once(maker.started, [&maker] {
-    maker.worker = std::thread([&maker] {
+  std::call_once(maker.starting, [&maker] {
+    if (!engine::WorkerThread::HasThreads()) return;
+    {
+      const std::lock_guard lock(maker.mutex);
+      maker.onWorker = true;
+    }
+    maker.worker.Post([&maker] {
       engine::LowerThisThreadsPriority();  // yields to the game's thread on a shared core
-      maker.Make();
+      GameSoundBank sounds = std::move(maker.job).Take();
+      const std::lock_guard lock(maker.mutex);
+      maker.bank.emplace(std::move(sounds));
+      maker.made.notify_all();
     });
   });
-#endif
+}
+
+bool MakeSoundsFor(std::size_t samples) {
+  StartSoundBank();
+  BankMaker& maker = Maker();
+  std::unique_lock lock(maker.mutex);
+  if (maker.onWorker || maker.bank) return true;
+  maker.job.StepFor(samples);
+  if (!maker.job.Done()) return false;
+  maker.Finish(lock);
+  return true;
 }
 
 const GameSoundBank& SoundBank() {
-  BankMaker& maker = Maker();
-#if defined(__EMSCRIPTEN__)
-  // The page has one thread: the sounds are made at their first use, after the first frame.
-  std::call_once(maker.started, [&maker] { maker.Make(); });
-#else
   StartSoundBank();
-#endif
+  BankMaker& maker = Maker();
   std::unique_lock lock(maker.mutex);
+  // Without a worker, whatever is left is made here and now.
+  if (!maker.onWorker && !maker.bank) maker.Finish(lock);
   maker.made.wait(lock, [&maker] { return maker.bank.has_value(); });
   return *maker.bank;
 }
 
-void InstallSounds(AudioManager& audio) {
+bool SoundBankReady() {
+  StartSoundBank();
+  BankMaker& maker = Maker();
+  const std::lock_guard lock(maker.mutex);
+  return maker.onWorker || maker.bank.has_value();
+}
+
+bool InstallSounds(AudioManager& audio) {
+  // Where the scene makes the bank a share a frame, no frame waits for what is left.
+  if (!SoundBankReady()) return false;
   const GameSoundBank& bank = SoundBank();
   audio.GameSounds = {bank.Win, bank.Lost, bank.Get, bank.Click};
   audio.PopSound = bank.Pop;
@@ -308,14 +419,15 @@ void InstallSounds(AudioManager& audio) {
     music->SetClip(bank.Music);
     music->SetLoop(true);
   }
+  return true;
 }
 
 void BuildSounds(SceneContext& ctx) {
   StartSoundBank();
   AudioManager& audio = *ctx.audio;
-  audio.LoadSounds = [&audio] { InstallSounds(audio); };
+  audio.LoadSounds = [&audio] { return InstallSounds(audio); };
   if (engine::AudioSource* music = audio.Music.Get())
-    music->Object()->AddComponent<MusicOnSecondFrame>();
+    music->Object()->AddComponent<MusicWhenMade>();
 }
 
 }  // namespace toyswap

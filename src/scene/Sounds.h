@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 #include "platform/audio/AudioClip.h"
 
 namespace toyswap {
@@ -19,20 +23,58 @@ struct GameSoundBank {
   engine::AudioClip Music;  // the calm background tune, made to loop
 };
 
-// Synthesises every sound on the calling thread. The recipes are fixed and use no clock or
-// unseeded randomness: every call gives the same samples.
+// The making of the bank, a sound at a time: each Step mixes the next sound into the clip
+// being made, or finishes that clip, and says how many samples it made (the work it did).
+// The recipes are fixed and use no clock or unseeded randomness: however the steps are
+// spread, the clips come out the same to the bit.
+class SoundBankJob {
+ public:
+  SoundBankJob();
+  ~SoundBankJob();
+  SoundBankJob(SoundBankJob&&) noexcept;
+  SoundBankJob& operator=(SoundBankJob&&) noexcept;
+
+  bool Done() const;
+  std::size_t Step();
+  // Steps until `samples` samples are made or the job is done; the samples made.
+  std::size_t StepFor(std::size_t samples);
+  // The bank, made to the end first.
+  GameSoundBank Take() &&;
+
+ private:
+  struct Scores;
+  std::unique_ptr<Scores> scores_;
+  std::size_t clip_ = 0, part_ = 0;
+  std::vector<float> mix_;
+  std::vector<engine::AudioClip> made_;
+};
+
+// Synthesises every sound on the calling thread, at once.
 GameSoundBank MakeSoundBank();
 
-// The process's bank, made once (the samples are immutable and shared). StartSoundBank
-// begins making it on a worker thread at a low priority and returns at once; SoundBank
-// waits until it is made (and starts it, if nothing has). The browser build has one
-// thread: there StartSoundBank does nothing and the first SoundBank makes the bank.
+// How much of the bank a frame makes where the scene makes it itself: about three seconds
+// of sound, a few milliseconds on a slow phone.
+inline constexpr std::size_t kSoundSamplesPerFrame = std::size_t{1} << 17;
+
+// The process's bank, made once (the samples are immutable and shared). Where the
+// platform's workers have threads (engine::WorkerThread::HasThreads), StartSoundBank
+// begins making it on one at a low priority and returns at once, and SoundBank waits until
+// it is made. Where they have none (the page), the scene makes it a share at a time
+// (MakeSoundsFor, once a frame), and a SoundBank asked for before the last share makes
+// the rest there and then.
 void StartSoundBank();
+// Makes up to `samples` more of the bank on this thread when no worker makes it; true once
+// the bank is made, or when a worker makes it (SoundBank then waits for the worker).
+bool MakeSoundsFor(std::size_t samples);
 const GameSoundBank& SoundBank();
+// Whether SoundBank would return without making anything on this thread: the bank is made,
+// or a worker makes it (SoundBank then waits for the worker).
+bool SoundBankReady();
 
 class AudioManager;
-// Hands the bank's clips to the audio manager and the music to its music source (waiting
-// for the bank if it is not made yet).
-void InstallSounds(AudioManager& audio);
+// Hands the bank's clips to the audio manager and the music to its music source, waiting
+// for a worker that is still making them; false, handing nothing, where the scene makes
+// the bank itself and has not made it all yet.
+bool InstallSounds(AudioManager& audio);
 
 }  // namespace toyswap

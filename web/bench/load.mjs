@@ -3,7 +3,9 @@
 // fresh profile: nothing cached, nothing stored) and warm (a reload), and both again with
 // the CPU slowed four times, nearer a mid-range phone; and, at that speed, the longest task
 // that freezes the page when each screen first opens (the menu, the trade screen, the pop
-// screen). Prints one line per figure.
+// screen), tapped once the page has made their pictures ahead, as it does while the
+// consent screen is read (how long that took is printed too). Prints one line per figure, and where the slowed cold start spends its time (each
+// download's end and each step the page marks: compiled, main, built, ready).
 //
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
 import { frames, launchPhone, serve, state, tap, waitForGame, waitForState } from '../tests/phone.mjs';
@@ -23,6 +25,17 @@ async function visit(url, { throttle = 1, reload = false } = {}) {
     const s = await state(page);
     if (s.screen !== 'consent') throw new Error(`the first frame shows ${s.screen}, not the consent`);
     const ready = await page.evaluate(() => window.toyswapReadyAt);
+    // Where the time went: each download's end and each step the page marks.
+    const steps = await page.evaluate(() => {
+      const at = {};
+      for (const e of performance.getEntriesByType('resource')) {
+        const file = new URL(e.name).pathname.slice(1);
+        if (/^toyswap\.(js|wasm|data)$/.test(file)) at[`${file} downloaded`] = e.responseEnd;
+      }
+      for (const e of performance.getEntriesByType('mark'))
+        if (e.name.startsWith('toyswap:')) at[e.name.slice(8)] = e.startTime;
+      return at;
+    });
     const files = await page.evaluate(() => [
       ...performance.getEntriesByType('navigation'),
       ...performance.getEntriesByType('resource'),
@@ -33,7 +46,7 @@ async function visit(url, { throttle = 1, reload = false } = {}) {
       await waitForGame(page);
       warm = await page.evaluate(() => window.toyswapReadyAt);
     }
-    return { ready, warm, files };
+    return { ready, warm, files, steps };
   } finally {
     await phone.close();
   }
@@ -67,6 +80,14 @@ async function firstOpens(url) {
         longest[screen] = Math.max(longest[screen] ?? 0, worst);
       };
       await waitForState(page, (st) => st && st.screen === 'consent');
+      // A player reads the consent before accepting: meanwhile the page makes the next
+      // screens' pictures (ordered on its second frame), and the taps come once it has.
+      await page.waitForFunction(() => {
+        const life = JSON.parse(Module.ccall('toyswap_life', 'string', [], []) || 'null');
+        return life && life.frames > 2 && life.picturesAhead === 0;
+      }, null, { timeout: 60000, polling: 'raf' });
+      const made = await page.evaluate(() => performance.now() - window.toyswapReadyAt);
+      longest.ahead = Math.max(longest.ahead ?? 0, made);
       await open('AcceptButton', 'menu');
       await open(route[0], route[1]);
     } finally {
@@ -91,14 +112,16 @@ async function firstFrame(runs) {
       warm.push(v.warm);
       files = v.files;
     }
+    const steps = {};
     for (let i = 0; i < Math.min(runs, 3); ++i) {
       const v = await visit(server.url, { throttle: 4, reload: true });
       throttled.push(v.ready);
       throttledWarm.push(v.warm);
+      for (const [step, ms] of Object.entries(v.steps)) (steps[step] ??= []).push(ms);
     }
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
     const freezes = await firstOpens(server.url);
-    return { cold, warm, throttled, throttledWarm, freezes, files, transfer, requests: files.length };
+    return { cold, warm, throttled, throttledWarm, steps, freezes, files, transfer, requests: files.length };
   } finally {
     await server.stop();
   }
@@ -116,5 +139,10 @@ line('navigation to the consent screen, cold', result.cold);
 line('navigation to the first frame, warm reload', result.warm);
 line('navigation to the consent screen, cold, CPU slowed 4x', result.throttled);
 line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttledWarm);
-for (const [screen, ms] of Object.entries(result.freezes))
+const order = Object.entries(result.steps).map(([step, xs]) => [step, median(xs)]).sort((a, b) => a[1] - b[1]);
+console.log(`web-load: the cold start, CPU slowed 4x, median ms from the navigation: ${order
+  .map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ')}`);
+const { ahead, ...freezes } = result.freezes;
+console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame`);
+for (const [screen, ms] of Object.entries(freezes))
   console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);

@@ -29,6 +29,13 @@
     loader.setAttribute('aria-valuenow', String(Math.round(fraction * 100)));
   }
 
+  // The steps of the start, on the page's timeline (the measurements read them):
+  // toyswap:compiled, toyswap:main (the game's code starts), toyswap:built (its scene is
+  // built), toyswap:ready (its first frame is drawn).
+  function mark(step) {
+    if (performance.mark) performance.mark('toyswap:' + step);
+  }
+
   function fail(text) {
     message.textContent = text;
     message.hidden = false;
@@ -45,36 +52,24 @@
       (wasmBytes + dataBytes));
   }
 
-  // The game's code, compiled while it streams in, counting what has arrived.
+  // The game's code, compiled while it streams in. The stream goes to the compiler as it
+  // comes: counting its chunks in the page's script costs a slow phone more than the
+  // download, so the bar moves for the code when it arrives and when it is compiled.
   function instantiate(imports, receive) {
     fetch('toyswap.wasm', { credentials: 'same-origin' }).then(function (response) {
       if (!response.ok) throw new Error('toyswap.wasm: HTTP ' + response.status);
-      if (!response.body || !WebAssembly.instantiateStreaming) {
+      wasmFraction = 0.5;
+      downloaded();
+      if (!WebAssembly.instantiateStreaming) {
         return response.arrayBuffer().then(function (bytes) {
-          wasmFraction = 1;
-          downloaded();
           return WebAssembly.instantiate(bytes, imports);
         });
       }
-      var reader = response.body.getReader();
-      var received = 0;
-      var counted = new ReadableStream({
-        pull: function (controller) {
-          return reader.read().then(function (chunk) {
-            if (chunk.done) {
-              controller.close();
-              return;
-            }
-            received += chunk.value.byteLength;
-            wasmFraction = Math.min(1, received / wasmBytes);
-            downloaded();
-            controller.enqueue(chunk.value);
-          });
-        }
-      });
-      return WebAssembly.instantiateStreaming(
-        new Response(counted, { headers: { 'Content-Type': 'application/wasm' } }), imports);
+      return WebAssembly.instantiateStreaming(response, imports);
     }).then(function (result) {
+      mark('compiled');
+      wasmFraction = 1;
+      downloaded();
       receive(result.instance, result.module);
     }).catch(function (e) {
       fail('toyswap cannot load: ' + e.message);
@@ -278,6 +273,8 @@
         downloaded();
       }
     },
+    onRuntimeInitialized: function () { mark('main'); },
+    gameBuilt: function () { mark('built'); },
     monitorRunDependencies: function (left) {
       if (left === 0) progress(0.95);
     },
@@ -288,6 +285,7 @@
       progress(1);
       loader.classList.add('done');
       window.toyswapReadyAt = performance.now();
+      mark('ready');
       settle();
     },
     gameFailed: function (text) {

@@ -15,8 +15,8 @@
 //
 // The page and the browser tests read the game back through the exported functions below
 // (its state as the headless driver's `dump` and `inspect` print it, and where on the
-// canvas to touch an object); the game tells the page of its first frame (gameReady) or
-// why it cannot start (gameFailed).
+// canvas to touch an object); the game tells the page when its scene is built (gameBuilt),
+// of its first frame (gameReady) or why it cannot start (gameFailed).
 //
 // One tab plays at a time (the page's loader sees to it): the page asks the game to write
 // what is pending when the tab goes out of sight or away (toyswap_flush), and to hand the
@@ -34,10 +34,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/GameBoot.h"
 #include "app/StateDump.h"
 #include "game/Version.h"
+#include "game/economy/PriceManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
@@ -48,6 +50,7 @@
 #include "platform/lifecycle/LifeCycle.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/BrowserStore.h"
 #include "platform/system/BrowserAddressOpener.h"
@@ -75,7 +78,8 @@ struct WebGame {
   engine::Ref<engine::InputField> mirroredField;
   bool mirroring = false;
   std::string mirroredText;
-  std::string bars;  // the letterbox colour the page was last told, "#rrggbb"
+  std::string bars;                 // the letterbox colour the page was last told, "#rrggbb"
+  std::vector<bool> screensOpened;  // by kScreensAhead's order, filled in as they open
 };
 
 WebGame* gGame = nullptr;
@@ -104,6 +108,44 @@ void TellPage(const char* what, const std::string& text) {
 }
 
 void MirrorTextField();
+
+// The screens a player opens first, in the order they are likely opened. Their pictures are
+// made ahead (engine::RenderSystem::Prepare), a few milliseconds a frame from the second
+// frame on, while the consent screen shows, so that none freezes the page as it first
+// opens. A prepared picture that is not drawn for a while is let go again, so each screen
+// is ordered again now and then until it has been open once.
+constexpr const char* kScreensAhead[] = {"MainMenuCanvas", "CoinsCanvas",  "GameCanvas",
+                                         "TradeTable",     "TableNotices", "PopCanvas",
+                                         "WinPanel",       "LosePanel"};
+constexpr std::uint64_t kOrderAgainFrames = 300;
+
+void PrepareScreensAhead() {
+  WebGame& game = *gGame;
+  if (game.frames < 2 || (game.frames - 2) % kOrderAgainFrames != 0) return;
+  auto& render = game.scene->Get<engine::RenderSystem>();
+  for (std::size_t i = 0; i < std::size(kScreensAhead); ++i) {
+    if (game.screensOpened[i]) continue;
+    engine::GameObject* screen = game.scene->Find(kScreensAhead[i]);
+    if (!screen) continue;
+    if (screen->ActiveInHierarchy()) {
+      game.screensOpened[i] = true;  // drawn as it is used from now on
+      continue;
+    }
+    render.Prepare(screen);
+  }
+  // The pop screen opens on the first pop's board, built from its template as it opens: a
+  // copy is built out of sight (under an inactive holder, so none of its parts runs), its
+  // pictures ordered at the board's size, and the copy dropped at once.
+  if (game.frames != 2) return;
+  const auto* price = toyswap::PriceManager::Instance();
+  if (!price || price->ShapePops.empty() || !price->ShapePops.front()->PopPrefab) return;
+  engine::Scene& scene = *game.scene;
+  engine::GameObject* holder = scene.CreateObject("PicturesAhead");
+  holder->SetActive(false);
+  scene.Instantiate(price->ShapePops.front()->PopPrefab, holder);
+  render.Prepare(holder);
+  scene.Destroy(holder);
+}
 
 // The page's sides beside the canvas show the colour of the game's letterbox bars, which
 // follows the screen (the menu's backdrop, the pop screen's cream, the consent's dim).
@@ -135,6 +177,7 @@ void Frame() {
   MirrorTextField();
   TellBars();
   if (++game.frames == 1) TellPage("gameReady", "");
+  PrepareScreensAhead();
 }
 
 double NowSeconds() {
@@ -268,19 +311,22 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_locate(const char* target) {
 }
 
 // The life cycle as the page sees it: {"paused":..,"frames":..,"time":..,"pauses":..,
-// "flushes":..,"soundPaused":..}: whether the game is paused, the frames it has stepped and
-// its game time in seconds, how many times it paused and how many of those flushed the
-// store, and whether its sound is paused.
+// "flushes":..,"soundPaused":..,"picturesAhead":..}: whether the game is paused, the frames
+// it has stepped and its game time in seconds, how many times it paused and how many of
+// those flushed the store, whether its sound is paused, and how many of the pictures
+// ordered ahead of the screens (see kScreensAhead) are still to be made.
 EMSCRIPTEN_KEEPALIVE const char* toyswap_life() {
   if (!gGame) return "";
   engine::Scene& scene = *gGame->scene;
   const auto* audio = scene.Find<engine::AudioSystem>();
-  return Reply(nlohmann::json{{"paused", gGame->life->Paused()},
-                              {"frames", scene.FrameCount()},
-                              {"time", scene.Time()},
-                              {"pauses", gGame->life->Pauses()},
-                              {"flushes", gGame->life->FlushesOk()},
-                              {"soundPaused", audio && audio->IsPaused()}});
+  return Reply(nlohmann::json{
+      {"paused", gGame->life->Paused()},
+      {"frames", scene.FrameCount()},
+      {"time", scene.Time()},
+      {"pauses", gGame->life->Pauses()},
+      {"flushes", gGame->life->FlushesOk()},
+      {"soundPaused", audio && audio->IsPaused()},
+      {"picturesAhead", scene.Get<engine::RenderSystem>().PreparedProgress().Left()}});
 }
 
 // The page went out of view (1) or came back (0).
@@ -355,7 +401,9 @@ int main() {
   engine::BrowserStore* storeInGame = store.get();
   boot.store = std::move(store);
   boot.renderer = std::move(renderer);
-  boot.audio = std::make_unique<engine::SdlAudioBackend>();
+  auto audio = std::make_unique<engine::SdlAudioBackend>();
+  audio->SetOpenAtSecondFrame(true);  // off the way to the first frame
+  boot.audio = std::move(audio);
   boot.opener = std::make_unique<engine::BrowserAddressOpener>();
   toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
   if (!booted.scene) {
@@ -364,6 +412,7 @@ int main() {
   }
 
   gGame = new WebGame();
+  gGame->screensOpened.assign(std::size(kScreensAhead), false);
   gGame->scene = std::move(booted.scene);
   gGame->window = window;
   gGame->store = storeInGame;
@@ -373,6 +422,7 @@ int main() {
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
   gGame->life = std::make_unique<engine::LifeCycle>(scene, &NowSeconds);
   ListenToThePage();
+  TellPage("gameBuilt", "");
   emscripten_set_main_loop(Frame, 0, 1);
   return 0;
 }

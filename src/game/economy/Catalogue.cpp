@@ -1,11 +1,12 @@
 #include "game/economy/Catalogue.h"
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sstream>
+
+#include "platform/core/FileText.h"
 
 namespace toyswap {
 namespace {
@@ -144,11 +145,9 @@ CatalogueLoad ParseCatalogue(std::string_view json, std::string_view fileName,
 }
 
 CatalogueLoad LoadCatalogue(const std::string& path, const std::string& spritesRoot) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseCatalogue(text.str(), path, spritesRoot);
+  const std::optional<std::string> text = engine::ReadFileText(path);
+  if (!text) return {std::nullopt, path + ": cannot be read"};
+  return ParseCatalogue(*text, path, spritesRoot);
 }
 
 }  // namespace toyswap

@@ -43,8 +43,8 @@ engine::AudioSource* AudioManager::EffectsSource() const {
 
 void AudioManager::EnsureSounds() {
   if (!LoadSounds) return;
-  std::function<void()> load = std::exchange(LoadSounds, nullptr);
-  load();
+  std::function<bool()> load = std::exchange(LoadSounds, nullptr);
+  if (!load()) LoadSounds = std::move(load);  // not made yet: asked again next time
 }
 
 const engine::AudioClip* AudioManager::Getsound(const std::string& sound) const {

@@ -34,9 +34,11 @@ class AudioManager : public engine::Component {
   engine::AudioClip PopSound;
   std::vector<engine::AudioClip> GameSounds;
   // Fills in the clips above when they are made after the scene (the game's are made on a
-  // worker while the first frame is drawn). Run once, before the first effect plays or
-  // when EnsureSounds asks, whichever comes first.
-  std::function<void()> LoadSounds;
+  // worker while the first frame is drawn, or a share a frame where there is no thread for
+  // one), and says whether it did: run before an effect plays or when EnsureSounds asks,
+  // until it has. An effect asked for before then is not heard (where a worker makes the
+  // sounds, LoadSounds waits for it instead, so every effect is).
+  std::function<bool()> LoadSounds;
 
   void EnsureSounds();
 

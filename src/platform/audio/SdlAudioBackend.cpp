@@ -24,6 +24,10 @@ void SdlAudioBackend::Start(Mixer& mixer) {
     held_.clear();
     return;
   }
+  if (openLater_) {
+    stepsUntilOpen_ = 2;
+    return;
+  }
   if (OpenDevice(true)) SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -86,10 +90,15 @@ void SdlAudioBackend::Stop() {
     subsystemUp_ = false;
   }
   mixer_ = nullptr;
+  stepsUntilOpen_ = 0;
 }
 
 void SdlAudioBackend::Step(float dt) {
   if (!mixer_) return;
+  if (stepsUntilOpen_ > 0 && --stepsUntilOpen_ == 0 && OpenDevice(true)) {
+    SDL_PauseAudioDevice(device_, 0);
+    if (paused_) SetPaused(true);
+  }
   if (hold_) {
     const std::span<const float> mixed = holdPull_.Pull(*mixer_, dt);
     held_.insert(held_.end(), mixed.begin(), mixed.end());
@@ -99,6 +108,7 @@ void SdlAudioBackend::Step(float dt) {
 }
 
 void SdlAudioBackend::SetPaused(bool paused) {
+  paused_ = paused;
   // A held run plays its sound only at its end; nothing pulls the device before that.
   if (device_ == 0 || hold_) return;
   SDL_PauseAudioDevice(device_, paused ? 1 : 0);

@@ -42,6 +42,10 @@ class SdlAudioBackend final : public AudioBackend {
   // a run through the "disk" driver records every sound exactly where the game played it,
   // whatever the speed of the run. Nothing sounds while the game runs.
   void SetHoldUntilStop(bool hold) { hold_ = hold; }
+  // For the page: set before Start, the device opens at the game's second frame instead of
+  // at Start, so that opening it (tens of milliseconds on a slow phone) is not on the way
+  // to the first frame. Until then the game's sound is pulled as silence, as with no device.
+  void SetOpenAtSecondFrame(bool later) { openLater_ = later; }
   // Waits until the device has pulled `frames` frames since it opened, or the timeout
   // passes (false). For tests and for recording a sound through the disk driver.
   bool WaitForFrames(std::uint64_t frames, std::chrono::milliseconds timeout);
@@ -56,6 +60,9 @@ class SdlAudioBackend final : public AudioBackend {
   bool subsystemUp_ = false;
   GameTimePull silent_;
   bool hold_ = false;
+  bool openLater_ = false;
+  int stepsUntilOpen_ = 0;  // with openLater_: the Steps left before the device opens
+  bool paused_ = false;     // as last set, for a device that opens later
   GameTimePull holdPull_;
   std::vector<float> held_;  // with hold_: the whole run's sound, in game time
   // Waiting for the device's progress: the device's thread takes the mutex only while

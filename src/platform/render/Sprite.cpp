@@ -6,10 +6,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -185,15 +184,11 @@ SpriteHandle SpriteLibrary::Load(std::string_view path, std::string* error) {
   if (!StaysInside(relative)) {
     why = "sprite " + key + ": the path must stay inside " + SpritesFolder().string();
   } else {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
-    if (!in.is_open()) {
+    std::optional<std::string> text = ReadFileText(file);
+    if (!text) {
       why = "sprite " + file.string() + ": cannot open the file";
     } else {
-      std::ostringstream text;
-      text << in.rdbuf();
-      sprite = Sprite::FromSvgText(file.string(), std::move(text).str(), &why);
+      sprite = Sprite::FromSvgText(file.string(), std::move(*text), &why);
       ++filesRead_;
     }
   }

@@ -16,6 +16,10 @@ WorkerThread::~WorkerThread() {
   Stop();
 }
 
+bool WorkerThread::HasThreads() {
+  return false;
+}
+
 void WorkerThread::Post(Job job) {
   if (stopping_ || !job) return;
   jobs_.push_back(std::move(job));

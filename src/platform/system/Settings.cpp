@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -143,14 +143,10 @@ std::string SettingsError::Message() const {
 }
 
 std::optional<SettingsError> Settings::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SettingsError{path, "", "cannot be opened"};
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return SettingsError{path, "", "cannot be read"};
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return LoadText(text, path);
+  // One byte past the limit is enough to tell a file that is too large.
+  const std::optional<std::string> text = ReadFileText(path, kMaxFileBytes + 1);
+  if (!text) return SettingsError{path, "", "cannot be opened"};
+  return LoadText(*text, path);
 }
 
 std::optional<SettingsError> Settings::LoadText(std::string_view text, const std::string& path) {

@@ -18,6 +18,10 @@ WorkerThread::~WorkerThread() {
   Stop();
 }
 
+bool WorkerThread::HasThreads() {
+  return true;
+}
+
 void WorkerThread::Post(Job job) {
   std::unique_lock lock(mutex_);
   if (stopping_ || !job) return;

@@ -27,6 +27,11 @@ class WorkerThread {
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
+  // Whether a worker's jobs run on a thread of their own, beside the caller (the desktop),
+  // or on the caller's thread as they are posted (the page, which has one thread). Work
+  // that would hold the caller up for long asks before it posts.
+  static bool HasThreads();
+
   void Post(Job job);
   // Blocks until every job posted before the call has run (not a timed wait: it returns
   // the moment the worker reports the last of them done). From the worker itself it

@@ -1,5 +1,6 @@
-// The sounds are made on a worker while the first frame is built and drawn: what the game
-// plays must be exactly what the recipes make, and no sound may be missed for being early.
+// The sounds are made on a worker while the first frame is built and drawn (a share a frame
+// where there is no thread for one): what the game plays must be exactly what the recipes
+// make, and no sound may be missed for being early.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,18 +28,36 @@ void ExpectSameClip(const engine::AudioClip& a, const engine::AudioClip& b) {
   EXPECT_EQ(differing, 0u);
 }
 
+void ExpectSameBank(const GameSoundBank& a, const GameSoundBank& b) {
+  ExpectSameClip(a.Win, b.Win);
+  ExpectSameClip(a.Lost, b.Lost);
+  ExpectSameClip(a.Get, b.Get);
+  ExpectSameClip(a.Click, b.Click);
+  ExpectSameClip(a.Pop, b.Pop);
+  ExpectSameClip(a.Music, b.Music);
+}
+
 // The worker's bank, made on another thread at its own moment, against one made here.
 TEST(SoundWorker, ItsBankEqualsTheSoundsMadeOnThisThread) {
   StartSoundBank();
   const GameSoundBank here = MakeSoundBank();
   const GameSoundBank& worker = SoundBank();
   EXPECT_EQ(&worker, &SoundBank()) << "made once per process";
-  ExpectSameClip(worker.Win, here.Win);
-  ExpectSameClip(worker.Lost, here.Lost);
-  ExpectSameClip(worker.Get, here.Get);
-  ExpectSameClip(worker.Click, here.Click);
-  ExpectSameClip(worker.Pop, here.Pop);
-  ExpectSameClip(worker.Music, here.Music);
+  ExpectSameBank(worker, here);
+}
+
+// Where there is no thread for the worker, the page makes the bank a frame's share at a
+// time: spread over many frames (no frame makes the whole tune), and the same to the bit.
+TEST(SoundWorker, ABankMadeAShareAFrameEqualsOneMadeAtOnce) {
+  SoundBankJob job;
+  int frames = 0;
+  while (!job.Done()) {
+    EXPECT_GT(job.StepFor(kSoundSamplesPerFrame), 0u);
+    ++frames;
+  }
+  EXPECT_GT(frames, 10) << "a few long frames, not a share each";
+  EXPECT_EQ(job.Step(), 0u) << "nothing left to make";
+  ExpectSameBank(std::move(job).Take(), MakeSoundBank());
 }
 
 // An effect asked for before the sounds are handed over still sounds (it waits for them);

@@ -156,6 +156,26 @@ TEST(SdlAudioThreads, DevicePlaysWhileTheGameChangesItsSources) {
   EXPECT_TRUE(music->IsPlaying());
 }
 
+// The page opens its device at the second frame, off the way to the first: until then the
+// game runs on silence in game time, then the device pulls.
+TEST(SdlAudioThreads, ADeviceOpenedLaterOpensOnTheSecondFrame) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  Log::SetStderrEnabled(false);
+  HeadlessGame game;
+  auto later = std::make_unique<SdlAudioBackend>();
+  later->SetOpenAtSecondFrame(true);
+  auto& audio = game.GetScene().Emplace<AudioSystem>(game.GetScene(), std::move(later));
+  auto& backend = static_cast<SdlAudioBackend&>(audio.Backend());
+  EXPECT_FALSE(backend.HasDevice()) << "opened at the start";
+  game.Frames(1);
+  EXPECT_FALSE(backend.HasDevice()) << "opened before the first frame was done";
+  EXPECT_GT(audio.GetMixer().FramesMixed(), 0u) << "game time stood still without a device";
+  game.Frames(1);
+  Log::SetStderrEnabled(true);
+  ASSERT_TRUE(backend.HasDevice());
+  EXPECT_TRUE(backend.WaitForFrames(audio.GetMixer().FramesMixed() + 1, 5s));
+}
+
 // The disk driver writes what the mixer rendered; that is how a sound of the game is
 // recorded through the real device path and listened to.
 TEST(SdlAudioThreads, DiskDriverWritesWhatTheMixerPlayed) {
