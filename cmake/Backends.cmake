@@ -2,6 +2,7 @@
 # browser's backends, the browser build the desktop's; neither kind of file carries a
 # guard of its own. Paths are relative to src/platform.
 set(TOYSWAP_BROWSER_BACKENDS
+  audio/BrowserPageAudio.cpp
   crypto/BrowserCrypto.cpp
   render/BrowserFontLocator.cpp
   store/LocalStorage.cpp
@@ -10,6 +11,7 @@ set(TOYSWAP_BROWSER_BACKENDS
   system/BrowserNoProcesses.cpp
   system/BrowserWorkerThread.cpp)
 set(TOYSWAP_DESKTOP_BACKENDS
+  audio/DesktopPageAudio.cpp
   store/SqliteStore.cpp
   store/BackgroundStore.cpp
   crypto/Crypto.cpp

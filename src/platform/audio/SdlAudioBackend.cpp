@@ -2,13 +2,10 @@
 
 #include <SDL.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <string>
 
 #include "platform/audio/Mixer.h"
+#include "platform/audio/internal/PageAudio.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -112,18 +109,7 @@ void SdlAudioBackend::SetPaused(bool paused) {
   // A held run plays its sound only at its end; nothing pulls the device before that.
   if (device_ == 0 || hold_) return;
   SDL_PauseAudioDevice(device_, paused ? 1 : 0);
-#ifdef __EMSCRIPTEN__
-  // The page's audio graph keeps running a paused device on silence: it is suspended
-  // instead, and resumed (allowed once a touch has started it).
-  // clang-format off
-  EM_ASM({
-    var context = Module['SDL2'] && Module['SDL2'].audioContext;
-    if (!context) return;
-    var done = $0 ? context.suspend() : context.state === 'suspended' ? context.resume() : null;
-    if (done && done.catch) done.catch(function() {});
-  }, paused ? 1 : 0);
-  // clang-format on
-#endif
+  internal::SetPageAudioSuspended(paused);
 }
 
 void SdlAudioBackend::Pull(void* self, unsigned char* stream, int bytes) {

@@ -20,6 +20,10 @@ bool WorkerThread::HasThreads() {
   return false;
 }
 
+int WorkerThread::UsableCores() {
+  return 1;
+}
+
 void WorkerThread::Post(Job job) {
   if (stopping_ || !job) return;
   jobs_.push_back(std::move(job));

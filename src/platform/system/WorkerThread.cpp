@@ -1,12 +1,15 @@
 #include "platform/system/WorkerThread.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -20,6 +23,14 @@ WorkerThread::~WorkerThread() {
 
 bool WorkerThread::HasThreads() {
   return true;
+}
+
+int WorkerThread::UsableCores() {
+  // A process pinned to fewer cores than the machine has gains nothing from more threads.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 void WorkerThread::Post(Job job) {

@@ -31,6 +31,9 @@ class WorkerThread {
   // or on the caller's thread as they are posted (the page, which has one thread). Work
   // that would hold the caller up for long asks before it posts.
   static bool HasThreads();
+  // The cores this process may run on (its affinity, not the machine's count); 1 where
+  // there are no threads.
+  static int UsableCores();
 
   void Post(Job job);
   // Blocks until every job posted before the call has run (not a timed wait: it returns

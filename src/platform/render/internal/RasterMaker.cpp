@@ -4,9 +4,7 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sched.h>
-#endif
+#include "platform/system/WorkerThread.h"
 
 namespace engine::internal {
 
@@ -28,18 +26,9 @@ RasterMaker::~RasterMaker() {
 }
 
 int RasterMaker::HelpersForThisMachine() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  return 0;
-#else
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-#if defined(__linux__)
-  // A process pinned to fewer cores than the machine has gains nothing from more threads.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
-#endif
-  return std::clamp(cores - 1, 0, 3);
-#endif
+  // One core stays the game thread's; the page without threads has no helpers at all.
+  if (!WorkerThread::HasThreads()) return 0;
+  return std::clamp(WorkerThread::UsableCores() - 1, 0, 3);
 }
 
 bool RasterMaker::Has(std::uint64_t key) const {
