@@ -346,8 +346,9 @@ struct BankMaker {
   std::optional<GameSoundBank> bank;      // set once, under the mutex, then never changed
   engine::WorkerThread worker{"sounds"};  // last: joined before the rest goes
 
-  void Finish(std::unique_lock<std::mutex>&) {
-    bank.emplace(std::move(job).Take());
+  // Under the mutex: the bank is there for whoever waits for it.
+  void Publish(GameSoundBank sounds) {
+    bank.emplace(std::move(sounds));
     made.notify_all();
   }
 };
@@ -373,10 +374,9 @@ void StartSoundBank() {
     }
     maker.worker.Post([&maker] {
       engine::LowerThisThreadsPriority();  // yields to the game's thread on a shared core
-      GameSoundBank sounds = std::move(maker.job).Take();
+      GameSoundBank sounds = std::move(maker.job).Take();  // made outside the mutex
       const std::lock_guard lock(maker.mutex);
-      maker.bank.emplace(std::move(sounds));
-      maker.made.notify_all();
+      maker.Publish(std::move(sounds));
     });
   });
 }
@@ -388,7 +388,7 @@ bool MakeSoundsFor(std::size_t samples) {
   if (maker.onWorker || maker.bank) return true;
   maker.job.StepFor(samples);
   if (!maker.job.Done()) return false;
-  maker.Finish(lock);
+  maker.Publish(std::move(maker.job).Take());
   return true;
 }
 
@@ -397,7 +397,7 @@ const GameSoundBank& SoundBank() {
   BankMaker& maker = Maker();
   std::unique_lock lock(maker.mutex);
   // Without a worker, whatever is left is made here and now.
-  if (!maker.onWorker && !maker.bank) maker.Finish(lock);
+  if (!maker.onWorker && !maker.bank) maker.Publish(std::move(maker.job).Take());
   maker.made.wait(lock, [&maker] { return maker.bank.has_value(); });
   return *maker.bank;
 }

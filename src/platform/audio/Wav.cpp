@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/core/FileText.h"
 
 namespace engine {
 namespace {
@@ -59,11 +62,10 @@ bool WriteWav(const std::string& path, std::span<const float> samples, int sampl
 
 bool RawFloatToWav(const std::string& rawPath, const std::string& wavPath, int sampleRate,
                    std::string* error) {
-  std::ifstream in(rawPath, std::ios::binary);
-  if (!in) return Fail(error, "cannot read " + rawPath);
-  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> samples(raw.size() / sizeof(float));
-  if (!samples.empty()) std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+  const std::optional<std::string> raw = ReadFileText(rawPath);
+  if (!raw) return Fail(error, "cannot read " + rawPath);
+  std::vector<float> samples(raw->size() / sizeof(float));
+  if (!samples.empty()) std::memcpy(samples.data(), raw->data(), samples.size() * sizeof(float));
   return WriteWav(wavPath, samples, sampleRate, error);
 }
 

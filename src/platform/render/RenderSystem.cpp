@@ -36,11 +36,34 @@ DrawQuad QuadFromAxes(Vec2 center, Vec2 ax, Vec2 ay) {
   return q;
 }
 
+// Where a UI object's rectangle lies on the reference screen: its centre and the screen
+// vectors of its local x and y units.
+struct UiPlacement {
+  Rect r;
+  Vec2 center, ux, uy;
+  DrawQuad Box() const { return QuadFromAxes(center, ux * r.Width(), uy * r.Height()); }
+};
+
+UiPlacement PlacementOf(const GameObject& o, const RectTransform& rt) {
+  const Affine m = o.WorldMatrix();
+  const Rect r = rt.LocalRect();
+  return {r, m.Apply({r.Center().x, r.Center().y, 0.0f}).XY(), m.cx.XY(), m.cy.XY()};
+}
+
+// The quad a world sprite covers on the reference screen.
+DrawQuad SpriteQuad(const SpriteRenderer& s, const Camera& camera) {
+  const Affine m = s.Object()->WorldMatrix();
+  const Vec2 size = s.Size();
+  const float ppu = camera.PixelsPerUnit();
+  return QuadFromAxes(camera.WorldToScreen(m.t), m.cx.XY() * (size.x * ppu),
+                      m.cy.XY() * (size.y * ppu));
+}
+
 // The quad a plain image covers: its rectangle, narrowed to the sprite's aspect when it
 // keeps it.
-DrawQuad ImageQuad(const Image& image, Vec2 center, Vec2 ux, Vec2 uy, const Rect& r) {
+DrawQuad ImageQuad(const Image& image, const UiPlacement& p) {
   const Sprite* sprite = image.GetSprite().get();
-  Vec2 size = r.Size();
+  Vec2 size = p.r.Size();
   if (sprite && image.PreserveAspect() && size.x > 0.0f && size.y > 0.0f) {
     const float aspect = sprite->Size().x / sprite->Size().y;
     if (size.x / size.y > aspect) {
@@ -49,13 +72,13 @@ DrawQuad ImageQuad(const Image& image, Vec2 center, Vec2 ux, Vec2 uy, const Rect
       size.y = size.x / aspect;
     }
   }
-  return QuadFromAxes(center, ux * size.x, uy * size.y);
+  return QuadFromAxes(p.center, p.ux * size.x, p.uy * size.y);
 }
 
 // The size in reference pixels of one sprite pixel of a sliced image's border, per axis.
-Vec2 SliceBorderScale(const Image& image, Vec2 ux, Vec2 uy) {
+Vec2 SliceBorderScale(const Image& image, const UiPlacement& p) {
   const float k = 1.0f / image.PixelsPerUnitMultiplier();
-  return {Length(ux) * k, Length(uy) * k};
+  return {Length(p.ux) * k, Length(p.uy) * k};
 }
 
 }  // namespace
@@ -149,15 +172,10 @@ void RenderSystem::PrepareWorld(GameObject* o, bool inactiveToo) {
   if (!inactiveToo && !o->ActiveInHierarchy()) return;
   if (o->GetComponent<Canvas>()) return;  // UI from here down
   const Camera& camera = scene_->Get<Camera>();
-  const float ppu = camera.PixelsPerUnit();
   for (const auto& c : o->Components()) {
     auto* s = ComponentAs<SpriteRenderer>(c.get());
     if (!s || s->IsDestroyed() || !s->Enabled() || !s->GetSprite()) continue;
-    const Affine m = o->WorldMatrix();
-    const Vec2 size = s->Size();
-    renderer_->PrepareDraw(s->GetSprite(),
-                           QuadFromAxes(camera.WorldToScreen(m.t), m.cx.XY() * (size.x * ppu),
-                                        m.cy.XY() * (size.y * ppu)));
+    renderer_->PrepareDraw(s->GetSprite(), SpriteQuad(*s, camera));
   }
   for (GameObject* child : o->Children())
     PrepareWorld(child, inactiveToo);
@@ -170,19 +188,15 @@ void RenderSystem::PrepareUi(GameObject* o, const GameObject* canvasRoot, bool i
   if (canvasRoot && o != canvasRoot && o->GetComponent<Canvas>()) return;
   RefreshUiObject(o);
   if (const RectTransform* rt = o->GetComponent<RectTransform>()) {
-    const Affine m = o->WorldMatrix();
-    const Rect r = rt->LocalRect();
-    const Vec2 center = m.Apply({r.Center().x, r.Center().y, 0.0f}).XY();
-    const Vec2 ux = m.cx.XY(), uy = m.cy.XY();
+    const UiPlacement p = PlacementOf(*o, *rt);
     for (const auto& c : o->Components()) {
       const auto* image = ComponentAs<Image>(c.get());
       if (!image || image->IsDestroyed() || !image->Enabled() || !image->GetSprite()) continue;
       if (image->IsSliced()) {
-        renderer_->PrepareSliced(image->GetSprite(),
-                                 QuadFromAxes(center, ux * r.Width(), uy * r.Height()),
-                                 image->GetSliceBorders(), SliceBorderScale(*image, ux, uy));
+        renderer_->PrepareSliced(image->GetSprite(), p.Box(), image->GetSliceBorders(),
+                                 SliceBorderScale(*image, p));
       } else {
-        renderer_->PrepareDraw(image->GetSprite(), ImageQuad(*image, center, ux, uy, r));
+        renderer_->PrepareDraw(image->GetSprite(), ImageQuad(*image, p));
       }
     }
   }
@@ -212,14 +226,9 @@ void RenderSystem::DrawWorld() {
     return a.order != b.order ? a.order < b.order : a.index < b.index;
   });
   const Camera& camera = scene_->Get<Camera>();
-  const float ppu = camera.PixelsPerUnit();
   for (const WorldItem& item : world_) {
     const SpriteRenderer* s = item.sprite;
-    const Affine m = s->Object()->WorldMatrix();
-    const Vec2 size = s->Size();
-    const DrawQuad q = QuadFromAxes(camera.WorldToScreen(m.t), m.cx.XY() * (size.x * ppu),
-                                    m.cy.XY() * (size.y * ppu));
-    renderer_->Draw(s->GetSprite().get(), q, s->GetColor());
+    renderer_->Draw(s->GetSprite().get(), SpriteQuad(*s, camera), s->GetColor());
   }
 }
 
@@ -232,22 +241,19 @@ void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
   if (masks) renderer_->PushClip(rt->ScreenRect());
 
   if (rt) {
-    const Affine m = o->WorldMatrix();
-    const Rect r = rt->LocalRect();
-    const Vec2 center = m.Apply({r.Center().x, r.Center().y, 0.0f}).XY();
-    const Vec2 ux = m.cx.XY(), uy = m.cy.XY();
+    const UiPlacement p = PlacementOf(*o, *rt);
+    const Rect& r = p.r;
     for (const auto& c : o->Components()) {
       if (c->IsDestroyed()) continue;
       if (const auto* image = ComponentAs<Image>(c.get())) {
         if (!image->Enabled()) continue;
         const Sprite* sprite = image->GetSprite().get();
         if (image->IsSliced()) {
-          const DrawQuad q = QuadFromAxes(center, ux * r.Width(), uy * r.Height());
-          renderer_->DrawSliced(*sprite, q, image->GetSliceBorders(),
-                                SliceBorderScale(*image, ux, uy), image->DrawColor());
+          renderer_->DrawSliced(*sprite, p.Box(), image->GetSliceBorders(),
+                                SliceBorderScale(*image, p), image->DrawColor());
           continue;
         }
-        renderer_->Draw(sprite, ImageQuad(*image, center, ux, uy, r), image->DrawColor());
+        renderer_->Draw(sprite, ImageQuad(*image, p), image->DrawColor());
       } else if (const auto* text = ComponentAs<Text>(c.get())) {
         if (!text->Enabled()) continue;
         TextDraw td;
@@ -257,8 +263,8 @@ void RenderSystem::DrawUi(GameObject* o, const GameObject* canvasRoot) {
         td.wrapWidth = text->Wrap() ? r.Width() : 0.0f;
         td.bold = text->Bold();
         td.align = text->Alignment();
-        td.box = QuadFromAxes(center, ux * r.Width(), uy * r.Height());
-        td.glyphScale = Length(uy);
+        td.box = p.Box();
+        td.glyphScale = Length(p.uy);
         td.color = text->DrawColor();
         td.caret = text->CaretVisible();
         renderer_->DrawText(td);

@@ -13,10 +13,9 @@
 #include <ctime>
 #include <optional>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -425,11 +424,9 @@ bool SqliteStore::KeepPendingForNextStart() {
 
 void SqliteStore::TakeUnsaved() {
   const std::string from = UnsavedPath(path_);
-  std::ifstream in(from, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json changes = nlohmann::json::parse(text.str(), nullptr, false);
+  const std::optional<std::string> text = ReadFileText(from);
+  if (!text) return;
+  const nlohmann::json changes = nlohmann::json::parse(*text, nullptr, false);
   int taken = 0;
   if (changes.is_array()) {
     for (const nlohmann::json& c : changes) {

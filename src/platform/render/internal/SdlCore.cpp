@@ -474,19 +474,9 @@ void SdlCore::PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& spri
   const float width = DrawWidth(*sprite, sizeOut);
   int rasterWidth = WholeWidth(width);
   if (rasterWidth == 0) {
-    // As Draw: a raster near enough serves; else one on the ladder.
-    const auto found = widthsOf_.find(sprite->Id());
-    if (found != widthsOf_.end()) {
-      for (const int w : found->second) {
-        const auto f = static_cast<float>(w);
-        const bool near = (f >= width && f <= 2.0f * width) || (f < width && f >= 0.9f * width);
-        const auto it = sprites_.find(RasterKey(*sprite, w));
-        if (near && it != sprites_.end() && it->second.texture) {
-          it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
-          return;
-        }
-      }
-    }
+    // As Draw: a raster near enough serves (kept for the frame after this); else one on the
+    // ladder.
+    if (NearbyRaster(*sprite, width, frame_ + 1)) return;
     rasterWidth = QuantizeUp(width);
   }
   OrderRaster(sprite, rasterWidth);
@@ -559,14 +549,16 @@ void SdlCore::Draw(const Sprite* sprite, const DrawQuad& quad, Color tint) {
   // A width in between (a scale on its way somewhere, a pop-in, a punch) is drawn from a
   // raster the picture has already, when one is near enough, and otherwise from a new one
   // on the ladder: an animation makes a few rasters, not one per frame.
-  const CachedTexture* t = whole > 0 ? SpriteTexture(*sprite, whole) : NearbyRaster(*sprite, width);
+  const CachedTexture* t =
+      whole > 0 ? SpriteTexture(*sprite, whole) : NearbyRaster(*sprite, width, frame_);
   if (!t) t = SpriteTexture(*sprite, QuantizeUp(width));
   if (!t->texture) return;
   Copy(t->texture, nullptr, mapping_.ToOutput(quad.center), sizeOut, quad.angle, quad.flipX,
        quad.flipY, tint, t->opaque);
 }
 
-SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width) {
+SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width,
+                                              std::uint64_t usedIn) {
   const auto found = widthsOf_.find(sprite.Id());
   if (found == widthsOf_.end()) return nullptr;
   // The smallest raster up to twice as wide (drawn smaller, it stays sharp), else the
@@ -582,7 +574,7 @@ SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width)
   if (pick == 0) return nullptr;
   const auto it = sprites_.find(RasterKey(sprite, pick));
   if (it == sprites_.end() || !it->second.texture) return nullptr;
-  it->second.lastUsed = frame_;
+  it->second.lastUsed = std::max(it->second.lastUsed, usedIn);
   return &it->second;
 }
 

@@ -113,8 +113,9 @@ class SdlCore {
   // the renderer draws on no textures.
   SDL_Texture* SliceCanvasFor(int width, int height);
   CachedTexture* SpriteTexture(const Sprite& sprite, int rasterWidth);
-  // A raster of the sprite already made at a width near `width`, or null.
-  CachedTexture* NearbyRaster(const Sprite& sprite, float width);
+  // A raster of the sprite already made at a width near `width`, or null; a raster found
+  // counts as drawn in frame `usedIn` (or later, if it was already).
+  CachedTexture* NearbyRaster(const Sprite& sprite, float width, std::uint64_t usedIn);
   // Releases a raster and forgets its width; returns the next entry.
   std::unordered_map<std::uint64_t, CachedTexture>::iterator ForgetRaster(
       std::unordered_map<std::uint64_t, CachedTexture>::iterator it);
