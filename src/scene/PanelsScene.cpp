@@ -96,6 +96,22 @@ engine::GameObject* MultiplierBar(SceneContext& ctx, engine::GameObject* parent,
   return bar->Object();
 }
 
+// The round button in a result panel's corner that goes off to the pop game; `settle`
+// ends the trade game first (the winnings claimed plainly, or the loss taken).
+template <class Panel, class Settle>
+engine::GameObject* PopItButton(SceneContext& ctx, engine::GameObject* canvas, Panel* panel,
+                                float y, Settle settle) {
+  return ui::Button(ctx.scene, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
+                    Place{{0.5f, 0.5f}, {330, y}, {140, 140}},
+                    ui::On(panel,
+                           [settle](Panel& p) {
+                             (p.*settle)();
+                             if (ViewManager* v = ViewManager::Instance()) v->StartPopGame();
+                           }),
+                    {}, 64.0f, Color::White(), ui::Click::Sound)
+      ->Object();
+}
+
 void BuildWinPanel(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "WinPanel", layers::kPanels);
@@ -107,16 +123,7 @@ void BuildWinPanel(SceneContext& ctx) {
   panel->TitleObject = Title(ctx, canvas, "panels/ribbon_win.svg", "YOU WIN!", 660);
   panel->EmojiObject = Picture(ctx, canvas, "panels/win_picture.svg", 330);
   // Off to the pop game, with the winnings claimed plainly on the way.
-  panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
-                                  Place{{0.5f, 0.5f}, {330, 250}, {140, 140}},
-                                  ui::On(panel,
-                                         [](WinPanel& p) {
-                                           p.Claim();
-                                           if (ViewManager* v = ViewManager::Instance())
-                                             v->StartPopGame();
-                                         }),
-                                  {}, 64.0f, Color::White(), ui::Click::Sound)
-                           ->Object();
+  panel->PopItButton = PopItButton(ctx, canvas, panel, 250, &WinPanel::Claim);
 
   engine::Image* earned =
       ui::Image(s, canvas, "EanedBarObject", ctx.Sprite("panels/earned_bar.svg"),
@@ -165,16 +172,7 @@ void BuildLosePanel(SceneContext& ctx) {
   panel->Background = Dim(ctx, canvas, "Background");
   panel->TitleObject = Title(ctx, canvas, "panels/ribbon_lose.svg", "NO DEAL!", 560);
   panel->EmojiObject = Picture(ctx, canvas, "panels/lose_picture.svg", 180);
-  panel->PopItButton = ui::Button(s, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
-                                  Place{{0.5f, 0.5f}, {330, 100}, {140, 140}},
-                                  ui::On(panel,
-                                         [](LosePanel& p) {
-                                           p.Lose();
-                                           if (ViewManager* v = ViewManager::Instance())
-                                             v->StartPopGame();
-                                         }),
-                                  {}, 64.0f, Color::White(), ui::Click::Sound)
-                           ->Object();
+  panel->PopItButton = PopItButton(ctx, canvas, panel, 100, &LosePanel::Lose);
   Words(ctx, canvas, "Message", "Your toys go back to your shelf.",
         Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
   engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
