@@ -115,6 +115,10 @@ TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
     const auto state = dump();
     game.Send("tap HomeBtn");
     game.Send("wait 1");
+    // The game has played all of it (and tried its saves) before the folder changes again:
+    // an answer that does not wait for the store.
+    game.Send("inspect HomeBtn");
+    EXPECT_TRUE(game.ReadLine()) << game.Errors();
     return state;
   };
   game.Send("frames 2");
