@@ -128,6 +128,7 @@ void BM_MenuFrameInProcess(benchmark::State& state) {
     bench::Game game(std::move(options));
     auto* system = game.Scene().Find<engine::RenderSystem>();
     if (cached && system) system->GetRenderer()->SetRasterCacheFolder(cache.Path());
+    if (system) system->GetRenderer()->SetStandIns(true);  // as the window has them
     const double boot = bench::SecondsSince(start);
     const auto frameStart = bench::Clock::now();
     game.Step();
@@ -153,6 +154,7 @@ void BM_MenuFrameInProcess(benchmark::State& state) {
     state.counters["raster_ms"] = stats.spriteRasterSeconds * 1e3;
     state.counters["rasters_read"] = static_cast<double>(stats.rastersRead);
     state.counters["raster_read_ms"] = stats.rasterReadSeconds * 1e3;
+    state.counters["stand_ins"] = static_cast<double>(stats.standIns);
     state.counters["texts"] = static_cast<double>(stats.textRenders);
     state.counters["text_ms"] = stats.textRenderSeconds * 1e3;
   }

@@ -123,7 +123,7 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
         *error = where + "no frame to save (the game runs without its software renderer)";
         return false;
       }
-      render->DrawFrame();
+      render->DrawSharpFrame();
       std::string why;
       if (!frame->SavePng(c.text, &why)) {
         *error = where + engine::Log::Printable(why, 8192);

@@ -151,6 +151,9 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     return 1;
   }
   engine::WindowRenderer* window = renderer.get();
+  // The first frame, and a screen opened before its pictures are made, show sooner:
+  // large pictures are first drawn from half-size stand-ins for a frame or two.
+  renderer->SetStandIns(true);
 
   int code = 0;
   std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));

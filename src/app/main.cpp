@@ -183,8 +183,12 @@ int RunHeadless(const Options& o) {
     std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return booted.exitCode;
   }
-  if (auto* render = booted.scene->Find<engine::RenderSystem>())
+  if (auto* render = booted.scene->Find<engine::RenderSystem>()) {
     render->SetDrawEveryFrame(o.render);
+    // Drawn every frame as a window is, large pictures first show as stand-ins, as there;
+    // a `shot` always waits for the full pictures.
+    if (render->GetRenderer()) render->GetRenderer()->SetStandIns(o.render);
+  }
   toyswap::ScriptRunner runner(*booted.scene, std::cout);
   runner.StopWhen(&gStopSignal);
   runner.Frames(1);  // the start step and the first frame, as a window would show it

@@ -392,6 +392,9 @@ int main() {
     return 1;
   }
   engine::WindowRenderer* window = renderer.get();
+  // The first frame, and a screen opened before its pictures are made, show sooner:
+  // large pictures are first drawn from half-size stand-ins for a frame or two.
+  renderer->SetStandIns(true);
 
   toyswap::BootOptions boot;
   boot.backend = toyswap::BootOptions::Backend::Window;

@@ -143,6 +143,14 @@ void RenderSystem::DrawFrame() {
   renderer_->EndFrame();
 }
 
+void RenderSystem::DrawSharpFrame() {
+  if (!renderer_) return;
+  const bool standIns = renderer_->StandIns();
+  renderer_->SetStandIns(false);
+  DrawFrame();
+  renderer_->SetStandIns(standIns);
+}
+
 std::size_t RenderSystem::Prepare(GameObject* root) {
   if (!renderer_ || !root || root->IsDestroyed()) return 0;
   const std::size_t before = renderer_->Prepared().Left();

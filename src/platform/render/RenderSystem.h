@@ -43,6 +43,9 @@ class RenderSystem final : public FrameSystem {
   void Step(Scene& scene, float dt) override;
   // Draws a frame now (a screenshot between frames).
   void DrawFrame();
+  // The same with every picture at its full size, whatever the renderer's stand-ins (see
+  // Renderer::SetStandIns): what a screenshot shows.
+  void DrawSharpFrame();
 
   // Whether Step draws (the default). Headless scripted play turns it off and draws only
   // when a screenshot asks: a frame that is not drawn still tells the Screen the output

@@ -82,6 +82,14 @@ void Renderer::FinishPrepared() {
   if (core_) core_->FinishPrepared();
 }
 
+void Renderer::SetStandIns(bool allowed) {
+  if (core_) core_->SetStandIns(allowed);
+}
+
+bool Renderer::StandIns() const {
+  return core_ && core_->StandIns();
+}
+
 PreparedPictures Renderer::Prepared() const {
   return core_ ? core_->Prepared() : PreparedPictures{};
 }

@@ -82,6 +82,7 @@ struct RenderStats {
   std::uint64_t spriteRasters = 0;   // SVG rasterisations (cache misses)
   std::uint64_t rastersRead = 0;     // misses answered from the raster cache on disk instead
   std::uint64_t rastersEvicted = 0;  // released early to keep the pictures under budget
+  std::uint64_t standIns = 0;        // rasters made at half size to be drawn at once
   std::uint64_t textRenders = 0;     // text pictures rendered (cache misses)
   std::uint64_t drawCalls = 0;       // in the last frame
   std::size_t cachedTextures = 0;
@@ -162,6 +163,16 @@ class Renderer {
   std::size_t MakePrepared(double budgetSeconds);
   void FinishPrepared();
   PreparedPictures Prepared() const;
+
+  // Stand-ins (off unless allowed here): a large picture that a frame needs at once (the
+  // pictures of the first frame, a screen opened before its pictures were made ahead) and
+  // that the raster cache does not hold is first made at half the width, a quarter of the
+  // work, and drawn stretched; its full raster is put at the head of the prepared queue
+  // (made by the helper threads, or by MakePrepared in the next frames) and takes the
+  // stand-in's place when made. While stand-ins are not allowed, a frame waits for the full
+  // raster of any stand-in it draws: a frame drawn then is sharp (as a screenshot must be).
+  void SetStandIns(bool allowed);
+  bool StandIns() const;
 
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and

@@ -17,8 +17,9 @@ class Scene;
 // sprite pixels (the SVG's width and height; the art is drawn for the 1080 x 1920
 // reference, so a sprite drawn at its own size covers that many reference pixels).
 // Sprites are immutable and shared; the renderers rasterise them lazily, once per size
-// they are drawn at, and keep the result.
-class Sprite {
+// they are drawn at, and keep the result. Every sprite is owned by its handles, so a
+// renderer handed a sprite to draw can keep it alive for work it finishes later.
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   // The largest width or height a picture may declare, in pixels (96 to the inch), in
   // its width and height or its viewBox; a larger one is refused when it is loaded.

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ constexpr int kHeight = 480;
 
 class Screen {
  public:
-  Screen() {
+  explicit Screen(int width = kWidth, int height = kHeight) : width_(width), height_(height) {
     std::string error;
-    auto renderer = HeadlessRenderer::Create(kWidth, kHeight, &error);
+    auto renderer = HeadlessRenderer::Create(width, height, &error);
     EXPECT_TRUE(renderer) << error;
     out = renderer.get();
     system = &scene.Emplace<engine::RenderSystem>(scene, std::move(renderer));
@@ -68,9 +69,13 @@ class Screen {
 
   std::vector<HeadlessRenderer::Pixel> Frame() {
     system->DrawFrame();
+    return Pixels();
+  }
+
+  std::vector<HeadlessRenderer::Pixel> Pixels() const {
     std::vector<HeadlessRenderer::Pixel> pixels;
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x)
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x)
         pixels.push_back(out->PixelAt(x, y));
     }
     return pixels;
@@ -81,6 +86,10 @@ class Screen {
   engine::RenderSystem* system = nullptr;
   engine::SpriteLibrary* library = nullptr;
   GameObject* canvas = nullptr;
+
+ private:
+  int width_;
+  int height_;
 };
 
 bool SamePixels(const std::vector<HeadlessRenderer::Pixel>& a,
@@ -181,6 +190,90 @@ TEST(PreparedPictures, TheFirstFrameIsComplete) {
   EXPECT_TRUE(s.system->PreparedProgress().Done());
   EXPECT_TRUE(SamePixels(first, s.Frame()));
   EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
+}
+
+// Stand-ins are for large pictures: these screens are drawn at the full reference size.
+constexpr int kFullWidth = 1080;
+constexpr int kFullHeight = 1920;
+
+// Two large pictures, one plain and one nine-sliced, on an open screen.
+void LargePictures(Screen& s) {
+  s.Picture(s.canvas, "shapes/rings.svg", {540, 700}, {1000, 1000});
+  s.Picture(s.canvas, "shapes/rings.svg", {540, 1500}, {1000, 600.5f})->SetSliceBorders(60.0f);
+}
+
+// A full-size screen of the large pictures whose renderer has stand-ins.
+struct WithStandIns : Screen {
+  explicit WithStandIns(const std::string& cacheFolder = {}) : Screen(kFullWidth, kFullHeight) {
+    if (!cacheFolder.empty()) out->SetRasterCacheFolder(cacheFolder);
+    out->SetStandIns(true);
+    LargePictures(*this);
+  }
+};
+
+std::vector<HeadlessRenderer::Pixel> DrawnWithoutStandIns() {
+  Screen s(kFullWidth, kFullHeight);
+  LargePictures(s);
+  return s.Frame();
+}
+
+// The first frame shows large pictures at once from half-size stand-ins. The full pictures
+// follow, made a share a frame (or by the helpers), and from then on the frames are those of
+// a renderer that never had stand-ins; a frame drawn sharp, as a screenshot is, is so at once.
+TEST(StandIns, ShowLargePicturesAtOnceAndThenInFull) {
+  const auto reference = DrawnWithoutStandIns();
+
+  WithStandIns played;
+  EXPECT_FALSE(SamePixels(played.Frame(), reference));
+  EXPECT_EQ(played.out->Stats().standIns, 2u);
+  played.system->PrepareBudgetSeconds = 1e-9;
+  for (int frame = 0; frame < 10 && !played.system->PreparedProgress().Done(); ++frame)
+    played.scene.Step(1.0f / 60.0f);
+  EXPECT_TRUE(played.system->PreparedProgress().Done());
+  EXPECT_TRUE(SamePixels(played.Frame(), reference));
+  EXPECT_EQ(played.out->Stats().spriteRasters, 4u) << "each picture: its stand-in and itself";
+
+  WithStandIns shot;
+  shot.Frame();
+  shot.system->DrawSharpFrame();
+  EXPECT_TRUE(SamePixels(shot.Pixels(), reference)) << "a sharp frame showed a stand-in";
+  EXPECT_TRUE(SamePixels(shot.Frame(), reference));
+  EXPECT_EQ(shot.out->Stats().spriteRasters, 4u);
+}
+
+// Only full pictures are kept for the next start, which then needs no stand-in.
+TEST(StandIns, TheRasterCacheKeepsOnlyTheFullPictures) {
+  const auto reference = DrawnWithoutStandIns();
+  test_support::ScratchDir folder("stand-ins");
+  {
+    WithStandIns first(folder.Path().string());
+    first.Frame();
+    first.system->FinishPrepared();
+    first.Frame();
+  }
+  WithStandIns next(folder.Path().string());
+  EXPECT_TRUE(SamePixels(next.Frame(), reference));
+  EXPECT_EQ(next.out->Stats().standIns, 0u);
+  EXPECT_GE(next.out->Stats().rastersRead, 1u) << "the slow picture was not kept";
+}
+
+// The full picture's order keeps its sprite: the caller may drop it meanwhile.
+TEST(StandIns, KeepTheirSpriteUntilTheFullPictureIsMade) {
+  std::string error;
+  auto renderer = HeadlessRenderer::Create(kFullWidth, kFullHeight, &error);
+  ASSERT_TRUE(renderer) << error;
+  renderer->SetStandIns(true);
+  engine::SpriteHandle sprite =
+      engine::SpriteLibrary(std::string(TOYSWAP_SOURCE_DIR) + "/tests/platform/render/data")
+          .Load("shapes/rings.svg", &error);
+  ASSERT_TRUE(sprite) << error;
+  renderer->BeginFrame(engine::Color::White(), engine::Color::Black());
+  renderer->Draw(sprite.get(), {{540, 960}, {1000, 1000}}, engine::Color::White());
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->Stats().standIns, 1u);
+  sprite.reset();
+  renderer->FinishPrepared();
+  EXPECT_EQ(renderer->Stats().spriteRasters, 2u);
 }
 
 }  // namespace

@@ -41,11 +41,15 @@ std::size_t RasterMaker::Pending() const {
   return keys_.size();
 }
 
-void RasterMaker::Order(RasterOrder order) {
+void RasterMaker::Order(RasterOrder order, bool first) {
   {
     const std::lock_guard lock(mutex_);
     if (!keys_.insert(order.key).second) return;
-    waiting_.push_back(std::move(order));
+    if (first) {
+      waiting_.push_front(std::move(order));
+    } else {
+      waiting_.push_back(std::move(order));
+    }
     if (static_cast<int>(threads_.size()) < helpers_ && threads_.size() < waiting_.size())
       threads_.emplace_back([this] { Run(); });
   }
@@ -102,7 +106,7 @@ void RasterMaker::TakeMade(std::vector<MadeRaster>& out) {
   made_.clear();
 }
 
-std::optional<MadeRaster> RasterMaker::Await(std::uint64_t key) {
+std::optional<MadeRaster> RasterMaker::Await(std::uint64_t key, bool standIn) {
   std::unique_lock lock(mutex_);
   if (!keys_.contains(key)) return std::nullopt;
   const auto waiting = std::find_if(waiting_.begin(), waiting_.end(),
@@ -113,6 +117,7 @@ std::optional<MadeRaster> RasterMaker::Await(std::uint64_t key) {
     waiting_.erase(waiting);
     keys_.erase(key);
     lock.unlock();
+    order.standIn = order.standIn || standIn;
     return make_(order);
   }
   done_.wait(lock, [&] { return !inHand_.contains(key); });

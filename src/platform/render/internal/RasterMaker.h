@@ -22,11 +22,14 @@ struct SDL_Surface;
 
 namespace engine::internal {
 
-// One raster to make: a sprite at a width, under the renderer's key for the two.
+// One raster to make: a sprite at a width, under the renderer's key for the two. With
+// `standIn`, a large picture the cache does not hold may be made at half the width first
+// (the renderer then orders the full one).
 struct RasterOrder {
   std::uint64_t key = 0;
   SpriteHandle sprite;
   int width = 0;
+  bool standIn = false;
 };
 
 // A raster made: its surface (null when the rasteriser refused; the taker frees it),
@@ -35,7 +38,8 @@ struct MadeRaster {
   RasterOrder order;
   SDL_Surface* surface = nullptr;
   bool opaque = false;
-  bool read = false;  // read back from the raster cache rather than rasterised
+  bool read = false;     // read back from the raster cache rather than rasterised
+  bool standIn = false;  // made smaller than the order's width, to be drawn stretched
   double seconds = 0.0;
 };
 
@@ -62,14 +66,16 @@ class RasterMaker {
   // Queued, being made, or made and not yet taken.
   bool Has(std::uint64_t key) const;
   std::size_t Pending() const;
-  void Order(RasterOrder order);
+  // `first`: ahead of the orders waiting (a picture the screen shows already).
+  void Order(RasterOrder order, bool first = false);
   // Makes the oldest order no one has begun, here; false when there is none.
   bool MakeOneHere();
   // Appends what has been made and not taken, oldest first.
   void TakeMade(std::vector<MadeRaster>& out);
-  // The raster under `key`, made here if no one has begun it, else waited for; nothing
-  // when it was never ordered (or was taken already).
-  std::optional<MadeRaster> Await(std::uint64_t key);
+  // The raster under `key`, made here if no one has begun it (as a stand-in if the order
+  // is large and `standIn`), else waited for; nothing when it was never ordered (or was
+  // taken already).
+  std::optional<MadeRaster> Await(std::uint64_t key, bool standIn = false);
   // Waits until something made is ready to take (true) or nothing is being made (false).
   bool AwaitAny();
   // Makes or waits for every order; what was made is then ready for TakeMade.

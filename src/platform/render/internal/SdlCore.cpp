@@ -41,6 +41,17 @@ int VerticalRow(TextAlign a) {
 // ones are quicker to make again than to read back.
 constexpr double kWorthKeepingSeconds = 0.004;
 
+// A picture of at least this many pixels, needed at once and not in the cache, may be drawn
+// first from a stand-in made at half the width: a quarter of the pixels, made in about a
+// third of the time (a full-screen backdrop in 15 ms instead of 50).
+constexpr double kStandInPixels = 128.0 * 1024.0;
+
+int StandInWidth(const Sprite& sprite, int width) {
+  const Vec2 own = sprite.Size();
+  const double pixels = static_cast<double>(width) * width * own.y / own.x;
+  return pixels >= kStandInPixels ? std::max(1, width / 2) : width;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -368,11 +379,13 @@ MadeRaster SdlCore::MakeRaster(const RasterOrder& order) const {
   if (made.surface) {
     made.read = true;
   } else {
+    const int width = order.standIn ? StandInWidth(*order.sprite, order.width) : order.width;
+    made.standIn = width != order.width;
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    made.surface = rw ? IMG_LoadSizedSVG_RW(rw, order.width, 0) : nullptr;
+    made.surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     const double took = SecondsSince(started);
-    if (made.surface && cache_ && took >= kWorthKeepingSeconds)
+    if (made.surface && cache_ && !made.standIn && took >= kWorthKeepingSeconds)
       cache_->Store(svg, order.width, *made.surface);
   }
   if (made.surface) made.opaque = IsOpaque(*made.surface);
@@ -388,7 +401,9 @@ SdlCore::CachedTexture& SdlCore::Adopt(MadeRaster& made, std::uint64_t lastUsed)
     ++stats_.spriteRasters;
     stats_.spriteRasterSeconds += made.seconds;
   }
+  if (made.standIn) ++stats_.standIns;
   CachedTexture entry;
+  entry.standIn = made.standIn;
   if (made.surface) {
     entry.opaque = made.opaque;
     entry.texture = PictureTexture(made.surface);
@@ -406,28 +421,43 @@ SdlCore::CachedTexture& SdlCore::Adopt(MadeRaster& made, std::uint64_t lastUsed)
   const auto [it, added] = sprites_.emplace(made.order.key, entry);
   if (added) {
     widthsOf_[sprite.Id()].push_back(made.order.width);
+  } else if (it->second.standIn && !entry.standIn) {
+    // The full raster takes the stand-in's place.
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    entry.lastUsed = std::max(entry.lastUsed, it->second.lastUsed);
+    it->second = entry;
   } else if (entry.texture) {
     SDL_DestroyTexture(entry.texture);  // cannot happen: an order is never made twice
+  }
+  if (made.standIn) {
+    // Drawn stretched until the full raster is made, beside the game or a share a frame.
+    PlaceOrder({made.order.key, made.order.sprite, made.order.width, false}, true);
   }
   return it->second;
 }
 
 SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterWidth) {
   const std::uint64_t key = RasterKey(sprite, rasterWidth);
-  auto it = sprites_.find(key);
-  if (it == sprites_.end()) {
-    // Ordered ahead: made now if no one has begun it, else waited for; never made twice.
-    std::optional<MadeRaster> made = maker_ ? maker_->Await(key) : std::nullopt;
-    if (made) {
-      ++prepared_.made;
-    } else {
-      // Made here and now: the order need not own the sprite.
-      made = MakeRaster({key, SpriteHandle(SpriteHandle(), &sprite), rasterWidth});
-    }
-    return &Adopt(*made, frame_);
+  if (const auto it = sprites_.find(key);
+      it != sprites_.end() && (standIns_ || !it->second.standIn)) {
+    it->second.lastUsed = frame_;
+    return &it->second;
   }
-  it->second.lastUsed = frame_;
-  return &it->second;
+  // Not made yet, or a frame drawn sharp meets a stand-in. Ordered ahead (a stand-in's full
+  // raster always is): made now if no one has begun it, else waited for; never made twice.
+  // Where stand-ins are allowed a large picture no one has begun is made at half size
+  // first; the full order keeps the sprite alive until it is made.
+  SpriteHandle owner = standIns_ ? sprite.weak_from_this().lock() : nullptr;
+  const bool standIn = owner != nullptr;
+  std::optional<MadeRaster> made = maker_ ? maker_->Await(key, standIn) : std::nullopt;
+  if (made) {
+    ++prepared_.made;
+  } else {
+    // Made here and now: unless it may be a stand-in, the order need not own the sprite.
+    if (!owner) owner = SpriteHandle(SpriteHandle(), &sprite);
+    made = MakeRaster({key, std::move(owner), rasterWidth, standIn});
+  }
+  return &Adopt(*made, frame_);
 }
 
 RasterMaker& SdlCore::Maker() {
@@ -444,11 +474,15 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
     it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
     return;
   }
-  RasterMaker& maker = Maker();
-  if (maker.Has(key)) return;
+  if (Maker().Has(key)) return;
+  // Before the first frame shows, every picture ordered is wanted at once.
+  PlaceOrder({key, sprite, rasterWidth, standIns_ && frame_ == 0}, false);
+}
+
+void SdlCore::PlaceOrder(RasterOrder order, bool first) {
   if (prepared_.Done()) prepared_ = {};
   ++prepared_.ordered;
-  maker.Order({key, sprite, rasterWidth});
+  Maker().Order(std::move(order), first);
 }
 
 float SdlCore::DrawWidth(const Sprite& sprite, Vec2 sizeOut) {
@@ -574,6 +608,7 @@ SdlCore::CachedTexture* SdlCore::NearbyRaster(const Sprite& sprite, float width,
   if (pick == 0) return nullptr;
   const auto it = sprites_.find(RasterKey(sprite, pick));
   if (it == sprites_.end() || !it->second.texture) return nullptr;
+  if (it->second.standIn && !standIns_) return nullptr;  // a frame drawn sharp
   it->second.lastUsed = std::max(it->second.lastUsed, usedIn);
   return &it->second;
 }

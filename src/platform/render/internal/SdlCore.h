@@ -48,6 +48,9 @@ class SdlCore {
   void EndFrame();
 
   RenderStats& Stats() { return stats_; }
+  // See Renderer::SetStandIns.
+  void SetStandIns(bool allowed) { standIns_ = allowed; }
+  bool StandIns() const { return standIns_; }
   // Keeps large rasters in `folder` for the next run; empty: no cache.
   void SetRasterCacheFolder(std::string folder);
 
@@ -65,7 +68,8 @@ class SdlCore {
     SDL_Texture* texture = nullptr;  // null when the raster failed (not tried again)
     int width = 0;
     int height = 0;
-    bool opaque = false;  // every pixel fully covered: copied without blending
+    bool opaque = false;   // every pixel fully covered: copied without blending
+    bool standIn = false;  // made at half size; the full raster is on order
     std::uint64_t lastUsed = 0;
   };
   struct CachedText {
@@ -103,11 +107,14 @@ class SdlCore {
   // Makes a raster (read back from the cache or rasterised, and kept in the cache when it
   // was slow to make). Safe on several threads at once.
   MadeRaster MakeRaster(const RasterOrder& order) const;
-  // Turns a made raster into the texture kept under its key; the surface is freed.
+  // Turns a made raster into the texture kept under its key (in place of a stand-in kept
+  // there); the surface is freed. A stand-in puts the full raster on order.
   CachedTexture& Adopt(MadeRaster& made, std::uint64_t lastUsed);
   // Takes what the helpers made; how many.
   std::size_t AdoptMade();
   void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
+  // Queues an order and counts it among the prepared pictures.
+  void PlaceOrder(RasterOrder order, bool first);
   RasterMaker& Maker();
   // The `width` x `height` canvas for the next sliced picture of this frame, or null where
   // the renderer draws on no textures.
@@ -154,6 +161,7 @@ class SdlCore {
   SDL_Rect clip_{};  // the clip in output pixels, when clips_ is not empty
   bool clippedOut_ = false;
   bool fontFailed_ = false;
+  bool standIns_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
