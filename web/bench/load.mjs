@@ -53,10 +53,12 @@ async function visit(url, { throttle = 1, reload = false } = {}) {
 }
 
 // The longest task from each tap until the new screen has settled (60 frames after it shows),
-// at 4x slower CPU: the menu and the trade screen on one visit, the pop screen on another.
+// at 4x slower CPU: the menu and the trade screen on one visit, the pop screen on another;
+// and the menu once more, its consent accepted as soon as it shows (before the page has made
+// the menu's pictures ahead), as an impatient player does.
 async function firstOpens(url) {
   const longest = {};
-  for (const route of [['TradeModeButton', 'trade'], ['PopModeButton', 'pop']]) {
+  for (const route of [['TradeModeButton', 'trade'], ['PopModeButton', 'pop'], [null, 'menu (the consent accepted at once)']]) {
     const phone = await launchPhone();
     try {
       const page = phone.context.pages()[0] ?? await phone.context.newPage();
@@ -80,6 +82,15 @@ async function firstOpens(url) {
         longest[screen] = Math.max(longest[screen] ?? 0, worst);
       };
       await waitForState(page, (st) => st && st.screen === 'consent');
+      if (!route[0]) {
+        const from = await page.evaluate(() => performance.now());
+        await tap(page, 'AcceptButton');
+        await waitForState(page, (st) => st && st.screen === 'menu');
+        await frames(page, 60);
+        longest[route[1]] = await page.evaluate((t) => Math.max(0, ...window.toyswapLongTasks
+          .filter(([start]) => start >= t).map(([, duration]) => duration)), from);
+        continue;
+      }
       // A player reads the consent before accepting: meanwhile the page makes the next
       // screens' pictures (ordered on its second frame), and the taps come once it has.
       await page.waitForFunction(() => {
