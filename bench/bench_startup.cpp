@@ -14,7 +14,11 @@
 //                            them back from the cache (/1), rendering texts, drawing).
 //                            The first frame makes its pictures side by side where there
 //                            are cores for helper threads: `raster_ms` and
-//                            `raster_read_ms` sum every thread's time, not the wait.
+//                            `raster_read_ms` sum every thread's time, not the wait. As in
+//                            the window, large pictures not in the cache first show from
+//                            half-size stand-ins (`stand_ins`); `sharp_ms` is the time from
+//                            the start until the frames after it have put the full
+//                            pictures in their place (`sharp_frames` frames in all).
 //
 //   taskset -c 3 build/<dir>/bench/bench_startup
 //
@@ -134,6 +138,15 @@ void BM_MenuFrameInProcess(benchmark::State& state) {
     game.Step();
     const double frame = bench::SecondsSince(frameStart);
     state.SetIterationTime(boot + frame);
+    // The frames after it, until every stand-in has given way to its full picture.
+    int frames = 1;
+    if (system) {
+      while (!system->PreparedProgress().Done() && frames < 600) {
+        game.Step();
+        ++frames;
+      }
+    }
+    const double sharp = bench::SecondsSince(start);
 
     if (!game.IsActive("MainMenuCanvas")) {
       state.SkipWithError("the main menu was not shown on the first frame");
@@ -155,6 +168,8 @@ void BM_MenuFrameInProcess(benchmark::State& state) {
     state.counters["rasters_read"] = static_cast<double>(stats.rastersRead);
     state.counters["raster_read_ms"] = stats.rasterReadSeconds * 1e3;
     state.counters["stand_ins"] = static_cast<double>(stats.standIns);
+    state.counters["sharp_ms"] = sharp * 1e3;
+    state.counters["sharp_frames"] = frames;
     state.counters["texts"] = static_cast<double>(stats.textRenders);
     state.counters["text_ms"] = stats.textRenderSeconds * 1e3;
   }

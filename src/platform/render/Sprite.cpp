@@ -1,6 +1,7 @@
 #include "platform/render/Sprite.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -32,8 +33,15 @@ bool StaysInside(const std::filesystem::path& relative) {
   return depth > 0;
 }
 
-// The text of attribute `name` in the element that starts at `tag`, if it has one.
-std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+// Where attribute `name` of the element that starts at `tag` is: its name's first
+// character and one past its closing quote, and its value.
+struct AttributeAt {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string_view value;
+};
+
+std::optional<AttributeAt> FindAttribute(std::string_view tag, std::string_view name) {
   for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
     // A whole attribute name: after a space, followed by ="...
     if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
@@ -43,9 +51,17 @@ std::optional<std::string_view> Attribute(std::string_view tag, std::string_view
     rest.remove_prefix(2);
     const std::size_t end = rest.find(quote);
     if (end == std::string_view::npos) return std::nullopt;
-    return rest.substr(0, end);
+    const std::size_t valueAt = at + name.size() + 2;
+    return AttributeAt{at, valueAt + end + 1, rest.substr(0, end)};
   }
   return std::nullopt;
+}
+
+// The text of attribute `name` in the element that starts at `tag`, if it has one.
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+  const std::optional<AttributeAt> found = FindAttribute(tag, name);
+  if (!found) return std::nullopt;
+  return found->value;
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -86,11 +102,11 @@ std::optional<double> LengthInPixels(std::optional<std::string_view> attribute) 
   return std::nullopt;
 }
 
-// The width and height of the root element's viewBox ("minX minY width height").
-std::optional<Vec2> ViewBoxSize(std::optional<std::string_view> attribute) {
+// The root element's viewBox ("minX minY width height").
+std::optional<std::array<double, 4>> ViewBox(std::optional<std::string_view> attribute) {
   if (!attribute) return std::nullopt;
   std::string_view text = *attribute;
-  double values[4] = {};
+  std::array<double, 4> values{};
   for (double& v : values) {
     while (!text.empty() &&
            (std::isspace(static_cast<unsigned char>(text.front())) || text.front() == ',')) {
@@ -101,8 +117,15 @@ std::optional<Vec2> ViewBoxSize(std::optional<std::string_view> attribute) {
     v = *number;
   }
   if (!Trimmed(text).empty()) return std::nullopt;
-  return Vec2{static_cast<float>(std::min(values[2], 1.0e30)),
-              static_cast<float>(std::min(values[3], 1.0e30))};
+  return values;
+}
+
+// Its width and height.
+std::optional<Vec2> ViewBoxSize(std::optional<std::string_view> attribute) {
+  const std::optional<std::array<double, 4>> box = ViewBox(attribute);
+  if (!box) return std::nullopt;
+  return Vec2{static_cast<float>(std::min((*box)[2], 1.0e30)),
+              static_cast<float>(std::min((*box)[3], 1.0e30))};
 }
 
 struct DeclaredSize {
@@ -126,7 +149,84 @@ std::optional<DeclaredSize> Declared(std::string_view svg) {
   return size;
 }
 
+void AppendNumber(std::string& out, double v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  out.append(text, ec == std::errc() ? end : text);
+}
+
 }  // namespace
+
+std::optional<Sprite::BandForm> Sprite::BandFormOf(std::string_view svg) {
+  // The root element's width and height in pixels (plain numbers, as the picture is drawn
+  // in its own pixels), its viewBox (or none: the same numbers), scaled alike on both axes
+  // so that a shorter window onto it is the same picture cut; anything else is made whole.
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos || (close > open && svg[close - 1] == '/'))
+    return std::nullopt;
+  const std::string_view tag = svg.substr(open, close - open);
+  if (FindAttribute(tag, "preserveAspectRatio")) return std::nullopt;
+  const auto plain = [&](std::string_view name) -> std::optional<double> {
+    const std::optional<std::string_view> text = Attribute(tag, name);
+    if (!text) return std::nullopt;
+    std::string_view rest = Trimmed(*text);
+    const std::optional<double> number = LeadingNumber(rest);
+    if (!number || !(*number > 0.0) || !(rest.empty() || rest == "px")) return std::nullopt;
+    return number;
+  };
+  const std::optional<double> width = plain("width"), height = plain("height");
+  if (!width || !height) return std::nullopt;
+  BandForm form;
+  form.width = *width;
+  form.height = *height;
+  form.box = {0.0, 0.0, *width, *height};
+  if (const std::optional<std::string_view> box = Attribute(tag, "viewBox")) {
+    const std::optional<std::array<double, 4>> values = ViewBox(box);
+    if (!values || !((*values)[2] > 0.0) || !((*values)[3] > 0.0)) return std::nullopt;
+    form.box = *values;
+  }
+  const double sx = form.width / form.box[2], sy = form.height / form.box[3];
+  if (std::fabs(sx - sy) > 1e-9 * std::max(sx, sy)) return std::nullopt;
+  // The root element without the three attributes a band sets anew.
+  std::string rest(tag.substr(4));
+  for (const std::string_view name : {"width", "height", "viewBox"}) {
+    if (const std::optional<AttributeAt> at = FindAttribute(rest, name))
+      rest.erase(at->begin, at->end - at->begin);
+  }
+  form.open = open;
+  form.close = close;
+  form.attributes = std::move(rest);
+  return form;
+}
+
+std::string Sprite::BandSvg(double top, double height) const {
+  if (!band_) return {};
+  const BandForm& f = *band_;
+  const double k = f.box[3] / f.height;  // viewBox units per pixel
+  const std::string_view svg = svg_;
+  std::string out;
+  out.reserve(svg_.size() + 96);
+  out += svg.substr(0, f.open);
+  out += "<svg";
+  out += f.attributes;
+  out += " width=\"";
+  AppendNumber(out, f.width);
+  out += "\" height=\"";
+  AppendNumber(out, height);
+  out += "\" viewBox=\"";
+  AppendNumber(out, f.box[0]);
+  out += ' ';
+  AppendNumber(out, f.box[1] + top * k);
+  out += ' ';
+  AppendNumber(out, f.box[2]);
+  out += ' ';
+  AppendNumber(out, height * k);
+  out += '"';
+  out += svg.substr(f.close);
+  return out;
+}
 
 std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string svgText,
                                                   std::string* error) {
@@ -163,6 +263,7 @@ std::shared_ptr<const Sprite> Sprite::FromSvgText(std::string name, std::string 
   sprite->svg_ = std::move(svgText);
   sprite->size_ = size;
   sprite->id_ = nextSpriteId.fetch_add(1, std::memory_order_relaxed);
+  sprite->band_ = BandFormOf(sprite->svg_);
   return sprite;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,12 +39,33 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // Unique for the life of the process; the renderers key their caches on it.
   std::uint64_t Id() const { return id_; }
 
+  // A horizontal band of the picture as an SVG text of its own: the rows from `top` down,
+  // `height` tall (in the picture's own pixels, fractions allowed), seen through a window of
+  // that height onto the same picture, so that rasterised at the picture's width it gives
+  // those rows of the whole raster. A renderer makes a large raster so, a band at a time.
+  // Empty when the root element does not allow it (a size in other units, a viewBox of
+  // another aspect, an aspect rule); such a picture is rasterised whole.
+  std::string BandSvg(double top, double height) const;
+  bool HasBands() const { return band_.has_value(); }
+  // The width and height the root element gives, unrounded; 0 without bands.
+  double PixelWidth() const { return band_ ? band_->width : 0.0; }
+  double PixelHeight() const { return band_ ? band_->height : 0.0; }
+
  private:
+  struct BandForm {
+    double width = 0.0, height = 0.0;  // the root element's, in pixels
+    std::array<double, 4> box{};       // its viewBox
+    std::size_t open = 0, close = 0;   // where the root element starts, and its '>'
+    std::string attributes;            // its other attributes, as written
+  };
+  static std::optional<BandForm> BandFormOf(std::string_view svg);
+
   Sprite() = default;
   std::string name_;
   std::string svg_;
   Vec2 size_{};
   std::uint64_t id_ = 0;
+  std::optional<BandForm> band_;
 };
 
 using SpriteHandle = std::shared_ptr<const Sprite>;

@@ -2,13 +2,17 @@
 // cores, so these run under ThreadSanitizer too.
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/internal/RasterMaker.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -274,6 +278,119 @@ TEST(StandIns, KeepTheirSpriteUntilTheFullPictureIsMade) {
   sprite.reset();
   renderer->FinishPrepared();
   EXPECT_EQ(renderer->Stats().spriteRasters, 2u);
+}
+
+// Made a band at a time, a picture lies where the whole one does but for an edge a third
+// of a pixel aside here and there: the frames agree to three eighths of a pixel's cover, and
+// to two levels of 255 on all but one pixel in twenty.
+bool AlmostSamePixels(const std::vector<HeadlessRenderer::Pixel>& a,
+                      const std::vector<HeadlessRenderer::Pixel>& b) {
+  if (a.size() != b.size()) return false;
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
+                            std::abs(a[i].b - b[i].b), std::abs(a[i].a - b[i].a)});
+    if (d > 96) return false;
+    off += d > 2;
+  }
+  return off * 20 <= a.size();
+}
+
+// The large picture on a closed panel, for making ahead.
+GameObject* LargePanel(Screen& s) {
+  GameObject* panel = s.scene.CreateObject("Panel", s.canvas);
+  panel->AddComponent<RectTransform>();
+  s.Picture(panel, "shapes/rings.svg", {540, 700}, {1000, 1000});
+  panel->SetActive(false);
+  return panel;
+}
+
+void WorkTheQueue(Screen& s, int frames) {
+  for (int i = 0; i < frames && !s.system->PreparedProgress().Done(); ++i)
+    s.scene.Step(1.0f / 60.0f);
+}
+
+// The process kept to one core while it lives, as the page is (and a phone's game thread
+// when the helpers are busy): the renderers made meanwhile have no helper threads, so the
+// game's thread makes every picture.
+class OneCore {
+ public:
+  OneCore() {
+    CPU_ZERO(&saved_);
+    kept_ = sched_getaffinity(0, sizeof saved_, &saved_) == 0;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    const int cpu = sched_getcpu();
+    CPU_SET(cpu >= 0 ? cpu : 0, &one);
+    if (kept_) sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneCore() {
+    if (kept_) sched_setaffinity(0, sizeof saved_, &saved_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  cpu_set_t saved_;
+  bool kept_ = false;
+};
+
+// A large picture made ahead is made a band of rows a frame on the game's thread: no frame
+// pays for the whole of it.
+TEST(PreparedPictures, ALargePictureIsMadeABandAFrame) {
+  const OneCore oneCore;
+  Screen lazy(kFullWidth, kFullHeight);
+  GameObject* drawn = LargePanel(lazy);
+  drawn->SetActive(true);
+  const auto reference = lazy.Frame();
+
+  Screen s(kFullWidth, kFullHeight);
+  GameObject* panel = LargePanel(s);
+  s.Frame();
+  ASSERT_EQ(s.system->Prepare(panel), 1u);
+  s.system->PrepareBudgetSeconds = 1e-9;
+  int frames = 0;
+  while (!s.system->PreparedProgress().Done() && frames < 200) {
+    s.scene.Step(1.0f / 60.0f);
+    ++frames;
+  }
+  EXPECT_TRUE(s.system->PreparedProgress().Done());
+  ASSERT_EQ(engine::internal::RasterMaker::HelpersForThisMachine(), 0);
+  EXPECT_GT(frames, 10) << "the picture was made in a few calls, not a band a frame";
+  panel->SetActive(true);
+  EXPECT_TRUE(AlmostSamePixels(s.Frame(), reference));
+  EXPECT_EQ(s.out->Stats().spriteRasters, 1u);
+}
+
+// A screen opened while its large picture is still being made in bands shows a stand-in
+// and the bands go on; a frame drawn sharp meanwhile finishes them at once.
+TEST(StandIns, StandInForAPictureBeingMadeInBands) {
+  const OneCore oneCore;
+  Screen lazy(kFullWidth, kFullHeight);
+  LargePanel(lazy)->SetActive(true);
+  const auto reference = lazy.Frame();
+
+  for (const bool sharp : {false, true}) {
+    Screen s(kFullWidth, kFullHeight);
+    s.out->SetStandIns(true);
+    GameObject* panel = LargePanel(s);
+    s.Frame();
+    ASSERT_EQ(s.system->Prepare(panel), 1u);
+    s.system->PrepareBudgetSeconds = 1e-9;
+    WorkTheQueue(s, 3);
+    panel->SetActive(true);
+    if (sharp) {
+      s.system->DrawSharpFrame();
+      EXPECT_TRUE(AlmostSamePixels(s.Pixels(), reference));
+      EXPECT_EQ(s.out->Stats().standIns, 0u);
+      continue;
+    }
+    s.Frame();
+    WorkTheQueue(s, 200);
+    EXPECT_TRUE(s.system->PreparedProgress().Done());
+    EXPECT_TRUE(AlmostSamePixels(s.Frame(), reference));
+    EXPECT_EQ(s.out->Stats().standIns, 1u) << "the frame waited for the bands";
+  }
 }
 
 }  // namespace

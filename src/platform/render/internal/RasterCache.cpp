@@ -144,6 +144,12 @@ std::string RasterCache::PathFor(std::string_view svg, int width) const {
   return folder_ + name;
 }
 
+bool RasterCache::Has(std::string_view svg, int width) const {
+  if (!usable_ || width <= 0 || width > kMaxSide) return false;
+  struct stat st {};
+  return ::stat(PathFor(svg, width).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 SDL_Surface* RasterCache::Load(std::string_view svg, int width) {
   if (!usable_ || width <= 0 || width > kMaxSide) return nullptr;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;

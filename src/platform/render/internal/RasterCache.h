@@ -42,6 +42,8 @@ class RasterCache {
   // A surface (32-bit RGBA, the rasteriser's own format) with the raster of `svg` made
   // `width` pixels wide by an earlier run, or null. The caller frees it.
   SDL_Surface* Load(std::string_view svg, int width);
+  // Whether a file for that raster is there (Load may still find it unusable).
+  bool Has(std::string_view svg, int width) const;
   // Keeps a raster that `svg` gave at `width`.
   void Store(std::string_view svg, int width, const SDL_Surface& surface);
 

@@ -41,10 +41,10 @@ std::size_t RasterMaker::Pending() const {
   return keys_.size();
 }
 
-void RasterMaker::Order(RasterOrder order, bool first) {
+bool RasterMaker::Order(RasterOrder order, bool first) {
   {
     const std::lock_guard lock(mutex_);
-    if (!keys_.insert(order.key).second) return;
+    if (!keys_.insert(order.key).second) return false;
     if (first) {
       waiting_.push_front(std::move(order));
     } else {
@@ -54,6 +54,7 @@ void RasterMaker::Order(RasterOrder order, bool first) {
       threads_.emplace_back([this] { Run(); });
   }
   wake_.notify_one();
+  return true;
 }
 
 RasterOrder RasterMaker::TakeOrder() {
@@ -95,6 +96,16 @@ bool RasterMaker::MakeOneHere() {
   }
   Finish(make_(order));
   return true;
+}
+
+std::optional<RasterOrder> RasterMaker::Begin() {
+  const std::lock_guard lock(mutex_);
+  if (waiting_.empty()) return std::nullopt;
+  return TakeOrder();
+}
+
+void RasterMaker::Done(MadeRaster made) {
+  Finish(std::move(made));
 }
 
 void RasterMaker::TakeMade(std::vector<MadeRaster>& out) {

@@ -66,10 +66,17 @@ class RasterMaker {
   // Queued, being made, or made and not yet taken.
   bool Has(std::uint64_t key) const;
   std::size_t Pending() const;
-  // `first`: ahead of the orders waiting (a picture the screen shows already).
-  void Order(RasterOrder order, bool first = false);
+  // `first`: ahead of the orders waiting (a picture the screen shows already). False when
+  // the key is on order already (nothing changes).
+  bool Order(RasterOrder order, bool first = false);
   // Makes the oldest order no one has begun, here; false when there is none.
   bool MakeOneHere();
+  // Takes the oldest order no one has begun, for the owner to make itself over as many calls
+  // as it likes (a large raster a band at a time); it counts as being made until the owner
+  // hands it back with Done. Meanwhile the owner must not Await that key, nor call AwaitAny
+  // or FinishAll (they would wait for it).
+  std::optional<RasterOrder> Begin();
+  void Done(MadeRaster made);
   // Appends what has been made and not taken, oldest first.
   void TakeMade(std::vector<MadeRaster>& out);
   // The raster under `key`, made here if no one has begun it (as a stand-in if the order

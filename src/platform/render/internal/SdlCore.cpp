@@ -1,6 +1,5 @@
 #include "platform/render/internal/SdlCore.h"
 
-#include <SDL_image.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -8,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/internal/RasterCache.h"
 #include "platform/render/internal/RasterMaker.h"
+#include "platform/render/internal/SvgRaster.h"
 #include "platform/render/internal/TurnedBlend.h"
 
 namespace engine::internal {
@@ -46,10 +47,37 @@ constexpr double kWorthKeepingSeconds = 0.004;
 // third of the time (a full-screen backdrop in 15 ms instead of 50).
 constexpr double kStandInPixels = 128.0 * 1024.0;
 
-int StandInWidth(const Sprite& sprite, int width) {
+double PixelsAt(const Sprite& sprite, int width) {
   const Vec2 own = sprite.Size();
-  const double pixels = static_cast<double>(width) * width * own.y / own.x;
-  return pixels >= kStandInPixels ? std::max(1, width / 2) : width;
+  return static_cast<double>(width) * width * own.y / own.x;
+}
+
+int StandInWidth(const Sprite& sprite, int width) {
+  return PixelsAt(sprite, width) >= kStandInPixels ? std::max(1, width / 2) : width;
+}
+
+// The game's thread makes a picture this large a band at a time, the first band this many
+// rows (to learn how fast the picture goes), the later ones at least kLeastBand.
+constexpr double kBandPixels = kStandInPixels;
+constexpr int kFirstBand = 32;
+constexpr int kLeastBand = 16;
+
+// Rows [top, top + rows) of a 32-bit RGBA raster fully covered.
+bool RowsOpaque(const SDL_Surface& s, int top, int rows) {
+  if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = top; y < top + rows; ++y) {
+    const auto* row = reinterpret_cast<const Uint8*>(s.pixels) +
+                      static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch);
+    for (int x = 0; x < s.w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
+}
+
+// Every pixel of it.
+bool IsOpaque(const SDL_Surface& s) {
+  return RowsOpaque(s, 0, s.h);
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
@@ -59,19 +87,6 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 void PictureStyle(SDL_Texture* texture) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-}
-
-// Every pixel of a 32-bit RGBA raster fully covered.
-bool IsOpaque(const SDL_Surface& s) {
-  if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint8*>(s.pixels) +
-                      static_cast<std::size_t>(y) * static_cast<std::size_t>(s.pitch);
-    for (int x = 0; x < s.w; ++x) {
-      if (row[x * 4 + 3] != 255) return false;
-    }
-  }
-  return true;
 }
 
 // A picture drawn a whole number of pixels wide (at its layout size, as most are) is made
@@ -89,6 +104,15 @@ Vec2 Rotate(Vec2 v, float degrees) {
 }
 
 }  // namespace
+
+struct SdlCore::Banding {
+  RasterOrder order;
+  SDL_Surface* surface = nullptr;  // the whole raster; the rows above `row` are made
+  int row = 0;
+  bool opaque = true;  // so far
+  double seconds = 0.0;
+  double secondsPerRow = 0.0;  // as the bands so far took
+};
 
 int QuantizeUp(float pixels) {
   if (!(pixels > 1.0f)) return 1;
@@ -128,6 +152,7 @@ SdlCore::SdlCore(SDL_Renderer* renderer, FontFiles fonts, SDL_Surface* softwareS
 
 SdlCore::~SdlCore() {
   maker_.reset();  // the helpers stop before the cache they write to goes
+  if (banding_) SDL_FreeSurface(banding_->surface);
   for (auto& [key, entry] : sprites_) {
     if (entry.texture) SDL_DestroyTexture(entry.texture);
   }
@@ -381,9 +406,7 @@ MadeRaster SdlCore::MakeRaster(const RasterOrder& order) const {
   } else {
     const int width = order.standIn ? StandInWidth(*order.sprite, order.width) : order.width;
     made.standIn = width != order.width;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    made.surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    made.surface = RasterWhole(*order.sprite, width);
     const double took = SecondsSince(started);
     if (made.surface && cache_ && !made.standIn && took >= kWorthKeepingSeconds)
       cache_->Store(svg, order.width, *made.surface);
@@ -449,7 +472,16 @@ SdlCore::CachedTexture* SdlCore::SpriteTexture(const Sprite& sprite, int rasterW
   // first; the full order keeps the sprite alive until it is made.
   SpriteHandle owner = standIns_ ? sprite.weak_from_this().lock() : nullptr;
   const bool standIn = owner != nullptr;
-  std::optional<MadeRaster> made = maker_ ? maker_->Await(key, standIn) : std::nullopt;
+  std::optional<MadeRaster> made;
+  if (banding_ && banding_->order.key == key) {
+    if (standIn) {
+      // Being made in bands: a stand-in now, and the bands go on.
+      made = MakeRaster({key, std::move(owner), rasterWidth, true});
+      return &Adopt(*made, frame_);
+    }
+    MakeBands(std::numeric_limits<double>::infinity());
+  }
+  if (maker_) made = maker_->Await(key, standIn);
   if (made) {
     ++prepared_.made;
   } else {
@@ -480,9 +512,10 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
 }
 
 void SdlCore::PlaceOrder(RasterOrder order, bool first) {
-  if (prepared_.Done()) prepared_ = {};
+  const bool wasDone = prepared_.Done();
+  if (!Maker().Order(std::move(order), first)) return;  // on order already
+  if (wasDone) prepared_ = {};
   ++prepared_.ordered;
-  Maker().Order(std::move(order), first);
 }
 
 float SdlCore::DrawWidth(const Sprite& sprite, Vec2 sizeOut) {
@@ -540,21 +573,88 @@ std::size_t SdlCore::MakePrepared(double budgetSeconds) {
   if (!maker_) return 0;
   const auto started = std::chrono::steady_clock::now();
   std::size_t taken = AdoptMade();
-  // Within the budget, and at least one picture per call: the queue always finishes.
-  while (budgetSeconds > 0.0 && (taken == 0 || SecondsSince(started) < budgetSeconds)) {
-    if (maker_->MakeOneHere()) {
-      taken += AdoptMade();
-      continue;
+  bool progressed = taken > 0;
+  // Within the budget, and at least one picture (or one band of a large one) per call: the
+  // queue always finishes.
+  while (budgetSeconds > 0.0 && (!progressed || SecondsSince(started) < budgetSeconds)) {
+    if (!banding_) {
+      std::optional<RasterOrder> order = maker_->Begin();
+      if (!order) {
+        // Nothing is waiting: the rest is in the helpers' hands.
+        if (!progressed && maker_->AwaitAny()) taken += AdoptMade();
+        break;
+      }
+      if (!BeginBands(*order)) maker_->Done(MakeRaster(*order));
     }
-    // Nothing is waiting: the rest is in the helpers' hands.
-    if (taken == 0 && maker_->AwaitAny()) taken += AdoptMade();
-    break;
+    if (banding_ && !MakeBands(budgetSeconds - SecondsSince(started))) break;  // next frame
+    taken += AdoptMade();
+    progressed = true;
   }
   return maker_->Pending();
 }
 
+bool SdlCore::BeginBands(RasterOrder& order) {
+  const Sprite& sprite = *order.sprite;
+  if (order.standIn || !sprite.HasBands() || PixelsAt(sprite, order.width) < kBandPixels)
+    return false;
+  // One the cache holds is read back whole, quicker than any band.
+  if (cache_ && cache_->Has(sprite.SvgText(), order.width)) return false;
+  SDL_Surface* surface = EmptyRaster(sprite, order.width);
+  if (!surface) return false;
+  banding_ = std::make_unique<Banding>();
+  banding_->order = std::move(order);
+  banding_->surface = surface;
+  return true;
+}
+
+bool SdlCore::MakeBands(double seconds) {
+  Banding& b = *banding_;
+  const auto started = std::chrono::steady_clock::now();
+  do {
+    const int left = b.surface->h - b.row;
+    int rows = kFirstBand;
+    if (b.secondsPerRow > 0.0) {
+      const double fit = (seconds - SecondsSince(started)) / b.secondsPerRow;
+      rows = fit >= left ? left : std::max(kLeastBand, static_cast<int>(fit));
+    }
+    rows = std::min(rows, left);
+    const auto bandStarted = std::chrono::steady_clock::now();
+    if (!RasterRows(*b.order.sprite, b.row, rows, *b.surface)) {
+      // The rasteriser refused a band: the picture is made whole instead.
+      SDL_FreeSurface(b.surface);
+      b.surface = nullptr;
+      break;
+    }
+    b.opaque = b.opaque && RowsOpaque(*b.surface, b.row, rows);
+    const double took = SecondsSince(bandStarted);
+    b.seconds += took;
+    b.row += rows;
+    b.secondsPerRow = b.seconds / b.row;
+  } while (b.row < b.surface->h && SecondsSince(started) < seconds);
+  if (b.surface && b.row < b.surface->h) return false;
+  EndBands();
+  return true;
+}
+
+void SdlCore::EndBands() {
+  std::unique_ptr<Banding> b = std::move(banding_);
+  if (!b->surface) {
+    maker_->Done(MakeRaster(b->order));
+    return;
+  }
+  MadeRaster made;
+  made.order = std::move(b->order);
+  made.surface = b->surface;
+  made.opaque = b->opaque;
+  made.seconds = b->seconds;
+  if (cache_ && made.seconds >= kWorthKeepingSeconds)
+    cache_->Store(made.order.sprite->SvgText(), made.order.width, *made.surface);
+  maker_->Done(std::move(made));
+}
+
 void SdlCore::FinishPrepared() {
   if (!maker_) return;
+  if (banding_) MakeBands(std::numeric_limits<double>::infinity());
   maker_->FinishAll();
   AdoptMade();
 }

@@ -99,6 +99,10 @@ class SdlCore {
     std::uint64_t lastUsed = 0;
   };
 
+  // A large raster made on the game's thread a band of rows at a time, over as many calls
+  // of MakePrepared as it takes, so that no frame waits for the whole of it.
+  struct Banding;
+
   static std::uint64_t RasterKey(const Sprite& sprite, int rasterWidth);
   // The width Draw asks a raster for, for a sprite drawn `sizeOut` output pixels large.
   static float DrawWidth(const Sprite& sprite, Vec2 sizeOut);
@@ -112,6 +116,14 @@ class SdlCore {
   CachedTexture& Adopt(MadeRaster& made, std::uint64_t lastUsed);
   // Takes what the helpers made; how many.
   std::size_t AdoptMade();
+  // Begins the order in bands (a large picture that allows them, not in the cache) and
+  // true, or false: it is to be made whole.
+  bool BeginBands(RasterOrder& order);
+  // Makes the next bands for about `seconds` (at least one band); true when the raster is
+  // whole and handed back to the maker.
+  bool MakeBands(double seconds);
+  // Hands the banded raster back made (whole, if a band failed).
+  void EndBands();
   void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
   // Queues an order and counts it among the prepared pictures.
   void PlaceOrder(RasterOrder order, bool first);
@@ -167,6 +179,7 @@ class SdlCore {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
   std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
   std::unique_ptr<RasterMaker> maker_;  // pictures made ahead; made with the first order
+  std::unique_ptr<Banding> banding_;    // an order the game's thread is making in bands
   std::vector<MadeRaster> madeScratch_;
   PreparedPictures prepared_;
 };
