@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "platform/core/FileText.h"
@@ -150,9 +151,10 @@ std::optional<DeclaredSize> Declared(std::string_view svg) {
 }
 
 void AppendNumber(std::string& out, double v) {
+  // Enough digits to give the number back exactly; the game keeps the C locale's point.
   char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  out.append(text, ec == std::errc() ? end : text);
+  const int n = std::snprintf(text, sizeof text, "%.17g", v);
+  if (n > 0) out.append(text, static_cast<std::size_t>(std::min<int>(n, sizeof text - 1)));
 }
 
 }  // namespace
