@@ -118,6 +118,7 @@ constexpr const char* kScreensAhead[] = {"MainMenuCanvas", "CoinsCanvas",  "Game
                                          "TradeTable",     "TableNotices", "PopCanvas",
                                          "WinPanel",       "LosePanel"};
 constexpr std::uint64_t kOrderAgainFrames = 300;
+constexpr double kPicturesAheadSecondsAFrame = 0.010;
 
 void PrepareScreensAhead() {
   WebGame& game = *gGame;
@@ -420,6 +421,9 @@ int main() {
   gGame->window = window;
   gGame->store = storeInGame;
   engine::Scene& scene = *gGame->scene;
+  // The page has no helper threads: its frames make the pictures ahead themselves, a band
+  // of a large one at a time, for up to this long a frame (a frame at 60 Hz has 16.7 ms).
+  scene.Get<engine::RenderSystem>().PrepareBudgetSeconds = kPicturesAheadSecondsAFrame;
   gGame->feed = std::make_unique<engine::SdlInputFeed>(
       scene.Get<engine::PointerDevice>(), scene.Get<engine::TextInput>(),
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
