@@ -5,7 +5,7 @@
 // by their time with what they call. Function names need a build linked with
 // --profiling-funcs (TOYSWAP_WEB_SITE names its site folder).
 //
-//   node web/bench/profile.mjs [--open [--pop]] [--top N]
+//   node web/bench/profile.mjs [--open [--pop] [--at-once]] [--top N]
 import { frames, launchPhone, serve, tap, waitForGame, waitForState } from '../tests/phone.mjs';
 
 const open = process.argv.includes('--open');
@@ -57,8 +57,9 @@ try {
     report((await cdp.send('Profiler.stop')).profile, 'navigation to the first frame');
   } else {
     await waitForState(page, (st) => st && st.screen === 'consent');
-    // As a player who reads the consent: the next screens' pictures are made first.
-    await page.waitForFunction(() => {
+    // As a player who reads the consent: the next screens' pictures are made first (with
+    // --at-once, accepted as soon as it shows).
+    if (!process.argv.includes('--at-once')) await page.waitForFunction(() => {
       const life = JSON.parse(Module.ccall('toyswap_life', 'string', [], []) || 'null');
       return life && life.frames > 2 && life.picturesAhead === 0;
     }, null, { timeout: 60000, polling: 'raf' });

@@ -57,10 +57,14 @@ int StandInWidth(const Sprite& sprite, int width) {
 }
 
 // The game's thread makes a picture this large a band at a time, the first band this many
-// rows (to learn how fast the picture goes), the later ones at least kLeastBand.
+// rows (to learn how fast the picture goes), the later ones as many as the frame's budget
+// holds but at least kLeastBand rows and an eighth of the picture: every band reads and
+// outlines the whole picture again before it fills its rows, so more bands cost more in
+// all (a phone's full-screen backdrop takes eight bands of 50 ms instead of one of 370).
 constexpr double kBandPixels = kStandInPixels;
 constexpr int kFirstBand = 32;
 constexpr int kLeastBand = 16;
+constexpr int kMostBands = 8;
 
 // Rows [top, top + rows) of a 32-bit RGBA raster fully covered.
 bool RowsOpaque(const SDL_Surface& s, int top, int rows) {
@@ -615,7 +619,8 @@ bool SdlCore::MakeBands(double seconds) {
     int rows = kFirstBand;
     if (b.secondsPerRow > 0.0) {
       const double fit = (seconds - SecondsSince(started)) / b.secondsPerRow;
-      rows = fit >= left ? left : std::max(kLeastBand, static_cast<int>(fit));
+      const int least = std::max(kLeastBand, (b.surface->h + kMostBands - 1) / kMostBands);
+      rows = fit >= left ? left : std::max(least, static_cast<int>(fit));
     }
     rows = std::min(rows, left);
     const auto bandStarted = std::chrono::steady_clock::now();
