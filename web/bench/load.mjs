@@ -99,6 +99,9 @@ async function firstOpens(url) {
       }, null, { timeout: 60000, polling: 'raf' });
       const made = await page.evaluate(() => performance.now() - window.toyswapReadyAt);
       longest.ahead = Math.max(longest.ahead ?? 0, made);
+      const meanwhile = await page.evaluate(() => Math.max(0, ...window.toyswapLongTasks
+        .filter(([start]) => start >= window.toyswapReadyAt).map(([, duration]) => duration)));
+      longest.aheadTask = Math.max(longest.aheadTask ?? 0, meanwhile);
       await open('AcceptButton', 'menu');
       await open(route[0], route[1]);
     } finally {
@@ -153,7 +156,7 @@ line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttl
 const order = Object.entries(result.steps).map(([step, xs]) => [step, median(xs)]).sort((a, b) => a[1] - b[1]);
 console.log(`web-load: the cold start, CPU slowed 4x, median ms from the navigation: ${order
   .map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ')}`);
-const { ahead, ...freezes } = result.freezes;
-console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame`);
+const { ahead, aheadTask, ...freezes } = result.freezes;
+console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame, the longest task meanwhile ${aheadTask.toFixed(0)} ms`);
 for (const [screen, ms] of Object.entries(freezes))
   console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);

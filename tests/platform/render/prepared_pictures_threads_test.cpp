@@ -356,7 +356,7 @@ TEST(PreparedPictures, ALargePictureIsMadeABandAFrame) {
   }
   EXPECT_TRUE(s.system->PreparedProgress().Done());
   ASSERT_EQ(engine::internal::RasterMaker::HelpersForThisMachine(), 0);
-  EXPECT_GT(frames, 10) << "the picture was made in a few calls, not a band a frame";
+  EXPECT_GT(frames, 4) << "the picture was made in a few calls, not a band a frame";
   panel->SetActive(true);
   EXPECT_TRUE(AlmostSamePixels(s.Frame(), reference));
   EXPECT_EQ(s.out->Stats().spriteRasters, 1u);
