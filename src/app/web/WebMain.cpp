@@ -110,20 +110,39 @@ void TellPage(const char* what, const std::string& text) {
 void MirrorTextField();
 
 // The screens a player opens first, in the order they are likely opened. Their pictures are
-// made ahead (engine::RenderSystem::Prepare), a few milliseconds a frame from the second
-// frame on, while the consent screen shows, so that none freezes the page as it first
-// opens. A prepared picture that is not drawn for a while is let go again, so each screen
-// is ordered again now and then until it has been open once.
+// made ahead (engine::RenderSystem::Prepare), up to kPicturesAheadSecondsAFrame a frame
+// from the third frame on, while the consent screen shows, so that none freezes the page as it
+// first opens. A prepared picture that is not drawn for a while is let go again, so each screen is
+// ordered again now and then until it has been open once.
 constexpr const char* kScreensAhead[] = {"MainMenuCanvas", "CoinsCanvas",  "GameCanvas",
                                          "TradeTable",     "TableNotices", "PopCanvas",
                                          "WinPanel",       "LosePanel"};
 constexpr std::uint64_t kOrderAgainFrames = 300;
 constexpr double kPicturesAheadSecondsAFrame = 0.010;
+// The second frame opens the audio device; the orders come a frame later, and the pop
+// board's a frame after that, so that no one frame does all three.
+constexpr std::uint64_t kFirstAheadFrame = 3;
+
+// The pop screen opens on the first pop's board, built from its template as it opens: a
+// copy is built out of sight (under an inactive holder, so none of its parts runs), its
+// pictures ordered at the board's size, and the copy dropped at once.
+void PreparePopBoardAhead(engine::RenderSystem& render) {
+  const auto* price = toyswap::PriceManager::Instance();
+  if (!price || price->ShapePops.empty() || !price->ShapePops.front()->PopPrefab) return;
+  engine::Scene& scene = *gGame->scene;
+  engine::GameObject* holder = scene.CreateObject("PicturesAhead");
+  holder->SetActive(false);
+  scene.Instantiate(price->ShapePops.front()->PopPrefab, holder);
+  render.Prepare(holder);
+  scene.Destroy(holder);
+}
 
 void PrepareScreensAhead() {
   WebGame& game = *gGame;
-  if (game.frames < 2 || (game.frames - 2) % kOrderAgainFrames != 0) return;
   auto& render = game.scene->Get<engine::RenderSystem>();
+  if (game.frames == kFirstAheadFrame + 1) PreparePopBoardAhead(render);
+  if (game.frames < kFirstAheadFrame || (game.frames - kFirstAheadFrame) % kOrderAgainFrames != 0)
+    return;
   for (std::size_t i = 0; i < std::size(kScreensAhead); ++i) {
     if (game.screensOpened[i]) continue;
     engine::GameObject* screen = game.scene->Find(kScreensAhead[i]);
@@ -134,18 +153,6 @@ void PrepareScreensAhead() {
     }
     render.Prepare(screen);
   }
-  // The pop screen opens on the first pop's board, built from its template as it opens: a
-  // copy is built out of sight (under an inactive holder, so none of its parts runs), its
-  // pictures ordered at the board's size, and the copy dropped at once.
-  if (game.frames != 2) return;
-  const auto* price = toyswap::PriceManager::Instance();
-  if (!price || price->ShapePops.empty() || !price->ShapePops.front()->PopPrefab) return;
-  engine::Scene& scene = *game.scene;
-  engine::GameObject* holder = scene.CreateObject("PicturesAhead");
-  holder->SetActive(false);
-  scene.Instantiate(price->ShapePops.front()->PopPrefab, holder);
-  render.Prepare(holder);
-  scene.Destroy(holder);
 }
 
 // The page's sides beside the canvas show the colour of the game's letterbox bars, which
