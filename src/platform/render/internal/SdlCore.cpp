@@ -620,7 +620,7 @@ bool SdlCore::MakeBands(double seconds) {
     if (b.secondsPerRow > 0.0) {
       const double fit = (seconds - SecondsSince(started)) / b.secondsPerRow;
       const int least = std::max(kLeastBand, (b.surface->h + kMostBands - 1) / kMostBands);
-      rows = fit >= left ? left : std::max(least, static_cast<int>(fit));
+      rows = fit >= left ? left : (fit <= least ? least : static_cast<int>(fit));
     }
     rows = std::min(rows, left);
     const auto bandStarted = std::chrono::steady_clock::now();
