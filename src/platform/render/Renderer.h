@@ -148,8 +148,9 @@ class Renderer {
   // PrepareDraw and PrepareSliced queue the raster that Draw and DrawSliced, given the same
   // sprite and quad (and borders) on this output, would use; one already made or queued is
   // not queued again, and a picture is never made twice for one order. MakePrepared works
-  // the queue on the calling thread for about `budgetSeconds` (a raster begun is finished,
-  // so at least one is made per call when the budget is above 0), and takes what helper
+  // the queue on the calling thread for about `budgetSeconds` (at least one raster, or one
+  // band of rows of a large one, per call when the budget is above 0: a large picture is
+  // made a band at a time over several calls, in at most eight), and takes what helper
   // threads made meanwhile (where the platform has threads they start on an order at
   // once); it returns how many are left. FinishPrepared makes everything queued before it
   // returns. A picture drawn while still queued is made (or waited for) then, as it would
