@@ -196,6 +196,22 @@ TEST(PreparedPictures, TheFirstFrameIsComplete) {
   EXPECT_EQ(s.out->Stats().spriteRasters, 3u);
 }
 
+// Made a band at a time, a picture lies where the whole one does but for an edge a third
+// of a pixel aside here and there: the frames agree to three eighths of a pixel's cover, and
+// to two levels of 255 on all but one pixel in twenty.
+bool AlmostSamePixels(const std::vector<HeadlessRenderer::Pixel>& a,
+                      const std::vector<HeadlessRenderer::Pixel>& b) {
+  if (a.size() != b.size()) return false;
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
+                            std::abs(a[i].b - b[i].b), std::abs(a[i].a - b[i].a)});
+    if (d > 96) return false;
+    off += d > 2;
+  }
+  return off * 20 <= a.size();
+}
+
 // Stand-ins are for large pictures: these screens are drawn at the full reference size.
 constexpr int kFullWidth = 1080;
 constexpr int kFullHeight = 1920;
@@ -222,19 +238,20 @@ std::vector<HeadlessRenderer::Pixel> DrawnWithoutStandIns() {
 }
 
 // The first frame shows large pictures at once from half-size stand-ins. The full pictures
-// follow, made a share a frame (or by the helpers), and from then on the frames are those of
-// a renderer that never had stand-ins; a frame drawn sharp, as a screenshot is, is so at once.
+// follow, made a band a frame by the game's thread (or whole by the helpers), and from then
+// on the frames are those of a renderer that never had stand-ins (to the bands' rounding);
+// a frame drawn sharp, as a screenshot is, is so at once.
 TEST(StandIns, ShowLargePicturesAtOnceAndThenInFull) {
   const auto reference = DrawnWithoutStandIns();
 
   WithStandIns played;
-  EXPECT_FALSE(SamePixels(played.Frame(), reference));
+  EXPECT_FALSE(AlmostSamePixels(played.Frame(), reference));
   EXPECT_EQ(played.out->Stats().standIns, 2u);
   played.system->PrepareBudgetSeconds = 1e-9;
-  for (int frame = 0; frame < 10 && !played.system->PreparedProgress().Done(); ++frame)
+  for (int frame = 0; frame < 100 && !played.system->PreparedProgress().Done(); ++frame)
     played.scene.Step(1.0f / 60.0f);
   EXPECT_TRUE(played.system->PreparedProgress().Done());
-  EXPECT_TRUE(SamePixels(played.Frame(), reference));
+  EXPECT_TRUE(AlmostSamePixels(played.Frame(), reference));
   EXPECT_EQ(played.out->Stats().spriteRasters, 4u) << "each picture: its stand-in and itself";
 
   WithStandIns shot;
@@ -278,22 +295,6 @@ TEST(StandIns, KeepTheirSpriteUntilTheFullPictureIsMade) {
   sprite.reset();
   renderer->FinishPrepared();
   EXPECT_EQ(renderer->Stats().spriteRasters, 2u);
-}
-
-// Made a band at a time, a picture lies where the whole one does but for an edge a third
-// of a pixel aside here and there: the frames agree to three eighths of a pixel's cover, and
-// to two levels of 255 on all but one pixel in twenty.
-bool AlmostSamePixels(const std::vector<HeadlessRenderer::Pixel>& a,
-                      const std::vector<HeadlessRenderer::Pixel>& b) {
-  if (a.size() != b.size()) return false;
-  std::size_t off = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const int d = std::max({std::abs(a[i].r - b[i].r), std::abs(a[i].g - b[i].g),
-                            std::abs(a[i].b - b[i].b), std::abs(a[i].a - b[i].a)});
-    if (d > 96) return false;
-    off += d > 2;
-  }
-  return off * 20 <= a.size();
 }
 
 // The large picture on a closed panel, for making ahead.
