@@ -109,11 +109,11 @@ void TellPage(const char* what, const std::string& text) {
 
 void MirrorTextField();
 
-// The screens a player opens first, in the order they are likely opened. Their pictures are
-// made ahead (engine::RenderSystem::Prepare), up to kPicturesAheadSecondsAFrame a frame
-// from the third frame on, while the consent screen shows, so that none freezes the page as it
-// first opens. A prepared picture that is not drawn for a while is let go again, so each screen is
-// ordered again now and then until it has been open once.
+// The screens a player opens first, in the order they are likely opened. Their pictures
+// are made ahead (engine::RenderSystem::Prepare), up to kPicturesAheadSecondsAFrame a
+// frame from the third frame on, while the consent screen shows, so that none freezes the
+// page as it first opens. A prepared picture that is not drawn for a while is let go
+// again, so each screen is ordered again now and then until it has been open once.
 constexpr const char* kScreensAhead[] = {"MainMenuCanvas", "CoinsCanvas",  "GameCanvas",
                                          "TradeTable",     "TableNotices", "PopCanvas",
                                          "WinPanel",       "LosePanel"};

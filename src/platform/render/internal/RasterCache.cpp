@@ -217,13 +217,15 @@ void RasterCache::Store(std::string_view svg, int width, const SDL_Surface& surf
   h.checksum = Checksum(surface);
   bool ok = std::fwrite(&h, sizeof h, 1, f) == 1;
   if (ok && static_cast<std::size_t>(surface.pitch) == rowBytes) {
+    // Rows without padding: one write for them all, as Load reads them.
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(surface.h);
     ok = std::fwrite(surface.pixels, 1, bytes, f) == bytes;
-  }
-  for (int y = 0; ok && static_cast<std::size_t>(surface.pitch) != rowBytes && y < surface.h; ++y) {
-    const auto* row = static_cast<const unsigned char*>(surface.pixels) +
-                      static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch);
-    ok = std::fwrite(row, 1, rowBytes, f) == rowBytes;
+  } else {
+    for (int y = 0; ok && y < surface.h; ++y) {
+      const auto* row = static_cast<const unsigned char*>(surface.pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(surface.pitch);
+      ok = std::fwrite(row, 1, rowBytes, f) == rowBytes;
+    }
   }
   ok = std::fclose(f) == 0 && ok;
   std::error_code ec;

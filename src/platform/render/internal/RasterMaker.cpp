@@ -88,13 +88,9 @@ void RasterMaker::Run() {
 }
 
 bool RasterMaker::MakeOneHere() {
-  RasterOrder order;
-  {
-    const std::lock_guard lock(mutex_);
-    if (waiting_.empty()) return false;
-    order = TakeOrder();
-  }
-  Finish(make_(order));
+  const std::optional<RasterOrder> order = Begin();
+  if (!order) return false;
+  Finish(make_(*order));
   return true;
 }
 

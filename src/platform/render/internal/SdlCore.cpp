@@ -113,9 +113,8 @@ struct SdlCore::Banding {
   RasterOrder order;
   SDL_Surface* surface = nullptr;  // the whole raster; the rows above `row` are made
   int row = 0;
-  bool opaque = true;  // so far
-  double seconds = 0.0;
-  double secondsPerRow = 0.0;  // as the bands so far took
+  bool opaque = true;    // so far
+  double seconds = 0.0;  // the bands so far took
 };
 
 int QuantizeUp(float pixels) {
@@ -411,9 +410,7 @@ MadeRaster SdlCore::MakeRaster(const RasterOrder& order) const {
     const int width = order.standIn ? StandInWidth(*order.sprite, order.width) : order.width;
     made.standIn = width != order.width;
     made.surface = RasterWhole(*order.sprite, width);
-    const double took = SecondsSince(started);
-    if (made.surface && cache_ && !made.standIn && took >= kWorthKeepingSeconds)
-      cache_->Store(svg, order.width, *made.surface);
+    if (made.surface && !made.standIn) KeepIfSlow(order, *made.surface, SecondsSince(started));
   }
   if (made.surface) made.opaque = IsOpaque(*made.surface);
   made.seconds = SecondsSince(started);
@@ -454,7 +451,9 @@ SdlCore::CachedTexture& SdlCore::Adopt(MadeRaster& made, std::uint64_t lastUsed)
     entry.lastUsed = std::max(entry.lastUsed, it->second.lastUsed);
     it->second = entry;
   } else if (entry.texture) {
-    SDL_DestroyTexture(entry.texture);  // cannot happen: an order is never made twice
+    // Made twice: the stand-in asked for while its bands went on was read whole from the
+    // cache. The first one stays.
+    SDL_DestroyTexture(entry.texture);
   }
   if (made.standIn) {
     // Drawn stretched until the full raster is made, beside the game or a share a frame.
@@ -617,8 +616,8 @@ bool SdlCore::MakeBands(double seconds) {
   do {
     const int left = b.surface->h - b.row;
     int rows = kFirstBand;
-    if (b.secondsPerRow > 0.0) {
-      const double fit = (seconds - SecondsSince(started)) / b.secondsPerRow;
+    if (b.row > 0 && b.seconds > 0.0) {
+      const double fit = (seconds - SecondsSince(started)) * b.row / b.seconds;
       const int least = std::max(kLeastBand, (b.surface->h + kMostBands - 1) / kMostBands);
       rows = fit >= left ? left : (fit <= least ? least : static_cast<int>(fit));
     }
@@ -634,11 +633,16 @@ bool SdlCore::MakeBands(double seconds) {
     const double took = SecondsSince(bandStarted);
     b.seconds += took;
     b.row += rows;
-    b.secondsPerRow = b.seconds / b.row;
   } while (b.row < b.surface->h && SecondsSince(started) < seconds);
   if (b.surface && b.row < b.surface->h) return false;
   EndBands();
   return true;
+}
+
+void SdlCore::KeepIfSlow(const RasterOrder& order, const SDL_Surface& raster,
+                         double seconds) const {
+  if (cache_ && seconds >= kWorthKeepingSeconds)
+    cache_->Store(order.sprite->SvgText(), order.width, raster);
 }
 
 void SdlCore::EndBands() {
@@ -652,8 +656,7 @@ void SdlCore::EndBands() {
   made.surface = b->surface;
   made.opaque = b->opaque;
   made.seconds = b->seconds;
-  if (cache_ && made.seconds >= kWorthKeepingSeconds)
-    cache_->Store(made.order.sprite->SvgText(), made.order.width, *made.surface);
+  KeepIfSlow(made.order, *made.surface, made.seconds);
   maker_->Done(std::move(made));
 }
 
