@@ -52,25 +52,33 @@
       (wasmBytes + dataBytes));
   }
 
-  // The game's code, compiled while it streams in. The stream goes to the compiler as it
-  // comes: counting its chunks in the page's script costs a slow phone more than the
-  // download, so the bar moves for the code when it arrives and when it is compiled.
+  // The game's code, fetched and compiled from the moment the page runs, while toyswap.js
+  // downloads and is read (the compiler used to wait for it, a tenth of a second on a slow
+  // phone). The stream goes to the compiler as it comes: counting its chunks in the page's
+  // script costs a slow phone more than the download, so the bar moves for the code when it
+  // arrives and when it is compiled.
+  var code = fetch('toyswap.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('toyswap.wasm: HTTP ' + response.status);
+    wasmFraction = 0.5;
+    downloaded();
+    if (!WebAssembly.compileStreaming) {
+      return response.arrayBuffer().then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    }
+    return WebAssembly.compileStreaming(response);
+  });
+  // A failure is told when the game asks for its code (below), not as an unhandled one now.
+  code.catch(function () {});
+
   function instantiate(imports, receive) {
-    fetch('toyswap.wasm', { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('toyswap.wasm: HTTP ' + response.status);
-      wasmFraction = 0.5;
-      downloaded();
-      if (!WebAssembly.instantiateStreaming) {
-        return response.arrayBuffer().then(function (bytes) {
-          return WebAssembly.instantiate(bytes, imports);
-        });
-      }
-      return WebAssembly.instantiateStreaming(response, imports);
-    }).then(function (result) {
-      mark('compiled');
-      wasmFraction = 1;
-      downloaded();
-      receive(result.instance, result.module);
+    code.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) {
+        mark('compiled');
+        wasmFraction = 1;
+        downloaded();
+        receive(instance, module);
+      });
     }).catch(function (e) {
       fail('toyswap cannot load: ' + e.message);
     });
@@ -271,6 +279,10 @@
       if (m && Number(m[2]) > 0) {
         dataFraction = Math.min(1, Number(m[1]) / Number(m[2]));
         downloaded();
+        // Once the content is in, there is no more to show: without this hook the code's
+        // runtime starts the game at once, not on a timer after a "Running..." status
+        // (which a slow phone fires tens of milliseconds late).
+        if (dataFraction >= 1) delete Module.setStatus;
       }
     },
     onRuntimeInitialized: function () { mark('main'); },
