@@ -4,10 +4,13 @@
 // the CPU slowed four times, nearer a mid-range phone; and, at that speed, the longest task
 // that freezes the page when each screen first opens (the menu, the trade screen, the pop
 // screen), tapped once the page has made their pictures ahead, as it does while the
-// consent screen is read (how long that took is printed too). Prints one line per figure, and where the slowed cold start spends its time (each
-// download's end and each step the page marks: compiled, main, built, ready).
+// consent screen is read (how long that took is printed too). Prints one line per figure,
+// and where the slowed cold start spends its time (each download's end and each step the
+// page marks: compiled, main, built, ready).
 //
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
+//     --slow-runs N   the slowed cold starts to take (3, or --runs if fewer)
+//     --start-only    the starts alone, without the screens' first opens
 import { frames, launchPhone, serve, state, tap, waitForGame, waitForState } from '../tests/phone.mjs';
 
 // One visit on a fresh profile: the time from navigation to the game's first frame (the
@@ -127,21 +130,25 @@ async function firstFrame(runs) {
       files = v.files;
     }
     const steps = {};
-    for (let i = 0; i < Math.min(runs, 3); ++i) {
+    for (let i = 0; i < slowRuns; ++i) {
       const v = await visit(server.url, { throttle: 4, reload: true });
       throttled.push(v.ready);
       throttledWarm.push(v.warm);
       for (const [step, ms] of Object.entries(v.steps)) (steps[step] ??= []).push(ms);
     }
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    const freezes = await firstOpens(server.url);
+    const freezes = opens ? await firstOpens(server.url) : null;
     return { cold, warm, throttled, throttledWarm, steps, freezes, files, transfer, requests: files.length };
   } finally {
     await server.stop();
   }
 }
 
-const runs = Number(process.argv[process.argv.indexOf('--runs') + 1]) || 5;
+const flag = (name, otherwise) => (process.argv.includes(name)
+  ? Number(process.argv[process.argv.indexOf(name) + 1]) : otherwise);
+const runs = flag('--runs', 5);
+const slowRuns = flag('--slow-runs', Math.min(runs, 3));
+const opens = !process.argv.includes('--start-only');
 const result = await firstFrame(runs);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -156,7 +163,9 @@ line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttl
 const order = Object.entries(result.steps).map(([step, xs]) => [step, median(xs)]).sort((a, b) => a[1] - b[1]);
 console.log(`web-load: the cold start, CPU slowed 4x, median ms from the navigation: ${order
   .map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ')}`);
-const { ahead, aheadTask, ...freezes } = result.freezes;
-console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame, the longest task meanwhile ${aheadTask.toFixed(0)} ms`);
-for (const [screen, ms] of Object.entries(freezes))
-  console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);
+if (result.freezes) {
+  const { ahead, aheadTask, ...freezes } = result.freezes;
+  console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame, the longest task meanwhile ${aheadTask.toFixed(0)} ms`);
+  for (const [screen, ms] of Object.entries(freezes))
+    console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);
+}
