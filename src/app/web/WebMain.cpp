@@ -112,7 +112,9 @@ void MirrorTextField();
 // The screens a player opens first, in the order they are likely opened. Their pictures
 // are made ahead (engine::RenderSystem::Prepare), up to kPicturesAheadSecondsAFrame a
 // frame from the third frame on, while the consent screen shows, so that none freezes the
-// page as it first opens. A prepared picture that is not drawn for a while is let go
+// page as it first opens. The first (the menu, a tap after the consent) has its large
+// pictures' stand-ins and its small pictures made before anything else, so that it opens
+// without a freeze even at once. A prepared picture that is not drawn for a while is let go
 // again, so each screen is ordered again now and then until it has been open once.
 constexpr const char* kScreensAhead[] = {"MainMenuCanvas", "CoinsCanvas",  "GameCanvas",
                                          "TradeTable",     "TableNotices", "PopCanvas",
@@ -151,7 +153,7 @@ void PrepareScreensAhead() {
       game.screensOpened[i] = true;  // drawn as it is used from now on
       continue;
     }
-    render.Prepare(screen);
+    render.Prepare(screen, i == 0);
   }
 }
 

@@ -94,13 +94,27 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer)
 
 RenderSystem::~RenderSystem() = default;
 
+namespace {
+
+// Pictures a frame made for itself (stand-ins too), or read back from the raster cache.
+std::uint64_t PicturesMade(const RenderStats& stats) {
+  return stats.spriteRasters + stats.rastersRead;
+}
+
+}  // namespace
+
 void RenderSystem::Step(Scene&, float) {
-  if (renderer_) renderer_->MakePrepared(PrepareBudgetSeconds);
+  const std::uint64_t madeBefore = renderer_ ? PicturesMade(renderer_->Stats()) : 0;
   if (drawEveryFrame_) {
     DrawFrame();
   } else {
     PrepareFrame();
   }
+  if (!renderer_) return;
+  // The pictures ahead come after the frame is drawn. A frame that made pictures of its own
+  // (a screen's first) has paid enough: it only takes what the helpers made.
+  const bool madeOwn = PicturesMade(renderer_->Stats()) != madeBefore;
+  renderer_->MakePrepared(madeOwn ? 0.0 : PrepareBudgetSeconds);
 }
 
 void RenderSystem::PrepareFrame() {
@@ -151,7 +165,7 @@ void RenderSystem::DrawSharpFrame() {
   renderer_->SetStandIns(standIns);
 }
 
-std::size_t RenderSystem::Prepare(GameObject* root) {
+std::size_t RenderSystem::Prepare(GameObject* root, bool soon) {
   if (!renderer_ || !root || root->IsDestroyed()) return 0;
   const std::size_t before = renderer_->Prepared().Left();
   scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
@@ -161,8 +175,10 @@ std::size_t RenderSystem::Prepare(GameObject* root) {
     above.push_back(p);
   for (auto it = above.rbegin(); it != above.rend(); ++it)
     RefreshUiObject(*it);
+  preparingSoon_ = soon;
   PrepareWorld(root, true);
   PrepareUi(root, nullptr, true);
+  preparingSoon_ = false;
   const std::size_t after = renderer_->Prepared().Left();
   return after > before ? after - before : 0;
 }
@@ -183,7 +199,7 @@ void RenderSystem::PrepareWorld(GameObject* o, bool inactiveToo) {
   for (const auto& c : o->Components()) {
     auto* s = ComponentAs<SpriteRenderer>(c.get());
     if (!s || s->IsDestroyed() || !s->Enabled() || !s->GetSprite()) continue;
-    renderer_->PrepareDraw(s->GetSprite(), SpriteQuad(*s, camera));
+    renderer_->PrepareDraw(s->GetSprite(), SpriteQuad(*s, camera), preparingSoon_);
   }
   for (GameObject* child : o->Children())
     PrepareWorld(child, inactiveToo);
@@ -202,9 +218,9 @@ void RenderSystem::PrepareUi(GameObject* o, const GameObject* canvasRoot, bool i
       if (!image || image->IsDestroyed() || !image->Enabled() || !image->GetSprite()) continue;
       if (image->IsSliced()) {
         renderer_->PrepareSliced(image->GetSprite(), p.Box(), image->GetSliceBorders(),
-                                 SliceBorderScale(*image, p));
+                                 SliceBorderScale(*image, p), preparingSoon_);
       } else {
-        renderer_->PrepareDraw(image->GetSprite(), ImageQuad(*image, p));
+        renderer_->PrepareDraw(image->GetSprite(), ImageQuad(*image, p), preparingSoon_);
       }
     }
   }

@@ -58,11 +58,14 @@ class RenderSystem final : public FrameSystem {
   // `root` and everything under it, active or not (enabled images and sprite renderers;
   // texts are not pictures), at the sizes a frame drawn now would draw them: the UI is
   // laid out for it first, as a frame lays it out. Returns how many pictures it queued
-  // (those made or queued already are not counted again). Every Step then works the queue
-  // for up to PrepareBudgetSeconds before it draws; PreparedProgress tells how far it has
-  // got (for a loading bar) and FinishPrepared makes the rest at once. The first frame
-  // drawn makes all its own pictures this way before drawing any.
-  std::size_t Prepare(GameObject* root);
+  // (those made or queued already are not counted again). `soon`: the screen may be opened
+  // any moment, and what it needs to show at all is made first (see Renderer::PrepareDraw).
+  // Every Step then works the queue for up to PrepareBudgetSeconds once it has drawn (not at
+  // all after a frame that made pictures of its own, as a screen's first frame does);
+  // PreparedProgress tells how far it has got (for a loading bar) and FinishPrepared makes
+  // the rest at once. The first frame drawn makes all its own pictures this way before
+  // drawing any.
+  std::size_t Prepare(GameObject* root, bool soon = false);
   double PrepareBudgetSeconds = 0.004;
   PreparedPictures PreparedProgress() const;
   void FinishPrepared();
@@ -90,6 +93,7 @@ class RenderSystem final : public FrameSystem {
   std::vector<Canvas*> canvases_;  // reused every frame
   int hierarchyIndex_ = 0;
   bool drawEveryFrame_ = true;
+  bool preparingSoon_ = false;  // what Prepare passes on to the renderer
   Color bars_ = Letterbox;
 };
 

@@ -61,16 +61,17 @@ void Renderer::DropRasterCache(const std::string& folder) {
   internal::RasterCache::DropFiles(folder);
 }
 
-void Renderer::PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad) {
-  if (core_ && sprite)
-    core_->PrepareDraw(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad);
+void Renderer::PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad, bool soon) {
+  if (core_ && sprite) {
+    core_->PrepareDraw(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad, soon);
+  }
 }
 
 void Renderer::PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
-                             Vec2 borderScale) {
+                             Vec2 borderScale, bool soon) {
   if (core_ && sprite) {
     core_->PrepareSliced(ScreenMapping::ForOutput(OutputWidth(), OutputHeight()), sprite, quad,
-                         borders, borderScale);
+                         borders, borderScale, soon);
   }
 }
 

@@ -157,10 +157,14 @@ class Renderer {
   // be without the queue. A prepared raster is the very raster a draw would have made,
   // counts as drawn in the frame after it is made, and is released by the same rules as
   // any other (so prepare at most what kPictureBudgetBytes holds at once).
+  // `soon`, for a screen the player may open any moment: where stand-ins are allowed, a
+  // large picture's stand-in is made first, ahead of every other prepared picture, and a
+  // small picture goes to the head of the queue, so that the screen can show at once long
+  // before its full pictures are made (they follow in their turn).
   // Game thread only, between frames.
-  void PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareDraw(const SpriteHandle& sprite, const DrawQuad& quad, bool soon = false);
   void PrepareSliced(const SpriteHandle& sprite, const DrawQuad& quad, SliceBorders borders,
-                     Vec2 borderScale);
+                     Vec2 borderScale, bool soon = false);
   std::size_t MakePrepared(double budgetSeconds);
   void FinishPrepared();
   PreparedPictures Prepared() const;

@@ -394,4 +394,39 @@ TEST(StandIns, StandInForAPictureBeingMadeInBands) {
   }
 }
 
+// A screen that may open any moment has what it needs to show made first, on one core: a
+// stand-in for its large picture, then its small one, a frame each. Opened after those two
+// frames it makes no picture of its own (prepared without `soon`, its large picture is
+// still in bands then and its small one not begun: opening makes a stand-in and the small
+// picture at once); its full picture follows.
+TEST(StandIns, AScreenThatMayOpenSoonCanShowAtOnce) {
+  const OneCore oneCore;
+  const auto build = [](Screen& s) {
+    GameObject* panel = LargePanel(s);
+    s.Picture(panel, "shapes/red_square.svg", {540, 1600}, {200, 200});
+    return panel;
+  };
+  Screen lazy(kFullWidth, kFullHeight);
+  build(lazy)->SetActive(true);
+  const auto reference = lazy.Frame();
+
+  for (const bool soon : {false, true}) {
+    Screen s(kFullWidth, kFullHeight);
+    s.out->SetStandIns(true);
+    GameObject* panel = build(s);
+    s.Frame();
+    ASSERT_EQ(s.system->Prepare(panel, soon), 2u);
+    s.system->PrepareBudgetSeconds = 1e-9;
+    WorkTheQueue(s, 2);
+    panel->SetActive(true);
+    const auto madeBefore = s.out->Stats().spriteRasters;
+    s.Frame();
+    EXPECT_EQ(s.out->Stats().spriteRasters - madeBefore, soon ? 0u : 2u) << "soon: " << soon;
+    EXPECT_EQ(s.out->Stats().standIns, 1u);
+    WorkTheQueue(s, 200);
+    EXPECT_TRUE(s.system->PreparedProgress().Done());
+    EXPECT_TRUE(AlmostSamePixels(s.Frame(), reference)) << "soon: " << soon;
+  }
+}
+
 }  // namespace

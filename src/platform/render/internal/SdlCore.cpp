@@ -503,7 +503,7 @@ RasterMaker& SdlCore::Maker() {
   return *maker_;
 }
 
-void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
+void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth, bool soon) {
   const std::uint64_t key = RasterKey(*sprite, rasterWidth);
   if (const auto it = sprites_.find(key); it != sprites_.end()) {
     it->second.lastUsed = std::max(it->second.lastUsed, frame_ + 1);
@@ -511,7 +511,31 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth) {
   }
   if (Maker().Has(key)) return;
   // Before the first frame shows, every picture ordered is wanted at once.
-  PlaceOrder({key, sprite, rasterWidth, standIns_ && frame_ == 0}, false);
+  const bool atOnce = standIns_ && frame_ == 0;
+  if (soon && standIns_ && !atOnce) {
+    // A screen that may open any moment: what it needs to show at all comes first.
+    const bool large = StandInWidth(*sprite, rasterWidth) != rasterWidth &&
+                       !(cache_ && cache_->Has(sprite->SvgText(), rasterWidth));
+    if (!large) {
+      PlaceOrder({key, sprite, rasterWidth, false}, true);
+      return;
+    }
+    standInsAhead_.push_back({key, sprite, rasterWidth, true});
+  }
+  PlaceOrder({key, sprite, rasterWidth, atOnce}, false);
+}
+
+bool SdlCore::MakeStandInAhead() {
+  while (!standInsAhead_.empty()) {
+    RasterOrder order = std::move(standInsAhead_.front());
+    standInsAhead_.pop_front();
+    // Not wanted once anything is drawn for the key, or the full order is gone.
+    if (!standIns_ || sprites_.contains(order.key) || !maker_->Has(order.key)) continue;
+    MadeRaster made = MakeRaster(order);
+    Adopt(made, frame_ + 1);
+    return true;
+  }
+  return false;
 }
 
 void SdlCore::PlaceOrder(RasterOrder order, bool first) {
@@ -537,7 +561,7 @@ int SdlCore::SlicedWidth(const Sprite& sprite, Vec2 borderScale, float mappingSc
 }
 
 void SdlCore::PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite,
-                          const DrawQuad& quad) {
+                          const DrawQuad& quad, bool soon) {
   const Vec2 sizeOut{std::fabs(quad.size.x) * mapping.scale,
                      std::fabs(quad.size.y) * mapping.scale};
   if (sizeOut.x < 0.01f || sizeOut.y < 0.01f) return;
@@ -549,14 +573,14 @@ void SdlCore::PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& spri
     if (NearbyRaster(*sprite, width, frame_ + 1)) return;
     rasterWidth = QuantizeUp(width);
   }
-  OrderRaster(sprite, rasterWidth);
+  OrderRaster(sprite, rasterWidth, soon);
 }
 
 void SdlCore::PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite,
-                            const DrawQuad& quad, SliceBorders, Vec2 borderScale) {
+                            const DrawQuad& quad, SliceBorders, Vec2 borderScale, bool soon) {
   const float ms = mapping.scale;
   if (std::fabs(quad.size.x) * ms < 0.01f || std::fabs(quad.size.y) * ms < 0.01f) return;
-  OrderRaster(sprite, SlicedWidth(*sprite, borderScale, ms));
+  OrderRaster(sprite, SlicedWidth(*sprite, borderScale, ms), soon);
 }
 
 std::size_t SdlCore::AdoptMade() {
@@ -580,6 +604,10 @@ std::size_t SdlCore::MakePrepared(double budgetSeconds) {
   // Within the budget, and at least one picture (or one band of a large one) per call: the
   // queue always finishes.
   while (budgetSeconds > 0.0 && (!progressed || SecondsSince(started) < budgetSeconds)) {
+    if (MakeStandInAhead()) {
+      progressed = true;
+      continue;
+    }
     if (!banding_) {
       std::optional<RasterOrder> order = maker_->Begin();
       if (!order) {
@@ -661,6 +689,7 @@ void SdlCore::EndBands() {
 }
 
 void SdlCore::FinishPrepared() {
+  standInsAhead_.clear();  // the full pictures are made now
   if (!maker_) return;
   if (banding_) MakeBands(std::numeric_limits<double>::infinity());
   maker_->FinishAll();

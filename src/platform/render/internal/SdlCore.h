@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,9 +57,10 @@ class SdlCore {
 
   // Pictures made ahead of need (see Renderer): the raster Draw or DrawSliced would use
   // with these arguments under `mapping` is queued, unless it is made or queued already.
-  void PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad);
+  void PrepareDraw(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad,
+                   bool soon);
   void PrepareSliced(const ScreenMapping& mapping, const SpriteHandle& sprite, const DrawQuad& quad,
-                     SliceBorders borders, Vec2 borderScale);
+                     SliceBorders borders, Vec2 borderScale, bool soon);
   std::size_t MakePrepared(double budgetSeconds);
   void FinishPrepared();
   PreparedPictures Prepared() const;
@@ -126,7 +128,9 @@ class SdlCore {
   bool MakeBands(double seconds);
   // Hands the banded raster back made (whole, if a band failed).
   void EndBands();
-  void OrderRaster(const SpriteHandle& sprite, int rasterWidth);
+  void OrderRaster(const SpriteHandle& sprite, int rasterWidth, bool soon);
+  // Makes the next stand-in asked for ahead, if one is still wanted; false when none was.
+  bool MakeStandInAhead();
   // Queues an order and counts it among the prepared pictures.
   void PlaceOrder(RasterOrder order, bool first);
   RasterMaker& Maker();
@@ -179,9 +183,10 @@ class SdlCore {
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
-  std::unique_ptr<RasterCache> cache_;  // large rasters kept between runs; may be null
-  std::unique_ptr<RasterMaker> maker_;  // pictures made ahead; made with the first order
-  std::unique_ptr<Banding> banding_;    // an order the game's thread is making in bands
+  std::unique_ptr<RasterCache> cache_;     // large rasters kept between runs; may be null
+  std::unique_ptr<RasterMaker> maker_;     // pictures made ahead; made with the first order
+  std::unique_ptr<Banding> banding_;       // an order the game's thread is making in bands
+  std::deque<RasterOrder> standInsAhead_;  // for screens that may open soon; made first
   std::vector<MadeRaster> madeScratch_;
   PreparedPictures prepared_;
 };
