@@ -429,4 +429,23 @@ TEST(StandIns, AScreenThatMayOpenSoonCanShowAtOnce) {
   }
 }
 
+// A frame that makes pictures of its own (a screen's first) makes none ahead; the next
+// frame goes on with them.
+TEST(PreparedPictures, AScreensFirstFrameMakesNoneAhead) {
+  const OneCore oneCore;
+  Screen s;
+  GameObject* later = s.BuildPanel();
+  GameObject* now = s.scene.CreateObject("Now", s.canvas);
+  now->AddComponent<RectTransform>();
+  s.Picture(now, "shapes/red_square.svg", {540, 960}, {300, 300});
+  now->SetActive(false);
+  s.Frame();
+  ASSERT_EQ(s.system->Prepare(later), 3u);
+  now->SetActive(true);
+  s.scene.Step(1.0f / 60.0f);
+  EXPECT_EQ(s.system->PreparedProgress().Left(), 3u);
+  s.scene.Step(1.0f / 60.0f);
+  EXPECT_LT(s.system->PreparedProgress().Left(), 3u);
+}
+
 }  // namespace
