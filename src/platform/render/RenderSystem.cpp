@@ -96,25 +96,28 @@ RenderSystem::~RenderSystem() = default;
 
 namespace {
 
-// Pictures a frame made for itself (stand-ins too), or read back from the raster cache.
-std::uint64_t PicturesMade(const RenderStats& stats) {
-  return stats.spriteRasters + stats.rastersRead;
+// Pictures and texts a frame made for itself (stand-ins too, and rasters read back from the
+// cache).
+std::uint64_t MadeForItself(const RenderStats& stats) {
+  return stats.spriteRasters + stats.rastersRead + stats.textRenders;
 }
 
 }  // namespace
 
 void RenderSystem::Step(Scene&, float) {
-  const std::uint64_t madeBefore = renderer_ ? PicturesMade(renderer_->Stats()) : 0;
+  const std::uint64_t madeBefore = renderer_ ? MadeForItself(renderer_->Stats()) : 0;
   if (drawEveryFrame_) {
     DrawFrame();
   } else {
     PrepareFrame();
   }
   if (!renderer_) return;
-  // The pictures ahead come after the frame is drawn. A frame that made pictures of its own
-  // (a screen's first) has paid enough: it only takes what the helpers made.
-  const bool madeOwn = PicturesMade(renderer_->Stats()) != madeBefore;
-  renderer_->MakePrepared(madeOwn ? 0.0 : PrepareBudgetSeconds);
+  // The pictures ahead come after the frame is drawn. A frame that made pictures or texts
+  // of its own (a screen's first) has paid enough and only takes what the helpers made;
+  // never two frames in a row, so that texts changing every frame cannot stop the queue.
+  const bool skip = MadeForItself(renderer_->Stats()) != madeBefore && !skippedAhead_;
+  skippedAhead_ = skip;
+  renderer_->MakePrepared(skip ? 0.0 : PrepareBudgetSeconds);
 }
 
 void RenderSystem::PrepareFrame() {

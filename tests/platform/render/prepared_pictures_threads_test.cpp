@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -429,8 +430,9 @@ TEST(StandIns, AScreenThatMayOpenSoonCanShowAtOnce) {
   }
 }
 
-// A frame that makes pictures of its own (a screen's first) makes none ahead; the next
-// frame goes on with them.
+// A frame that makes pictures or texts of its own (a screen's first) makes none ahead; the
+// next frame goes on with them, even if it makes a text of its own too (a counter that
+// changes every frame cannot stop the queue).
 TEST(PreparedPictures, AScreensFirstFrameMakesNoneAhead) {
   const OneCore oneCore;
   Screen s;
@@ -439,11 +441,19 @@ TEST(PreparedPictures, AScreensFirstFrameMakesNoneAhead) {
   now->AddComponent<RectTransform>();
   s.Picture(now, "shapes/red_square.svg", {540, 960}, {300, 300});
   now->SetActive(false);
+  GameObject* label = s.scene.CreateObject("Counter", s.canvas);
+  auto* rt = label->AddComponent<RectTransform>();
+  rt->SetAnchors({0, 0}, {0, 0});
+  rt->SetSizeDelta({400, 100});
+  rt->SetAnchoredPosition({540, 300});
+  auto* counter = label->AddComponent<engine::Text>();
+  counter->SetFontSize(60.0f);
   s.Frame();
   ASSERT_EQ(s.system->Prepare(later), 3u);
   now->SetActive(true);
   s.scene.Step(1.0f / 60.0f);
   EXPECT_EQ(s.system->PreparedProgress().Left(), 3u);
+  counter->SetText("42");
   s.scene.Step(1.0f / 60.0f);
   EXPECT_LT(s.system->PreparedProgress().Left(), 3u);
 }
