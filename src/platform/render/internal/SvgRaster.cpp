@@ -37,8 +37,21 @@ SDL_Surface* EmptyRaster(const Sprite& sprite, int width) {
   if (!sprite.HasBands() || width < 1) return nullptr;
   const float height = std::ceil(static_cast<float>(sprite.PixelHeight()) * ScaleAt(sprite, width));
   if (!(height >= 1.0f) || height > 65536.0f) return nullptr;
-  return SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(height), 32,
-                                        SDL_PIXELFORMAT_RGBA32);
+  // The bands write every row, so the pixels are not cleared first (SDL would: for a
+  // backdrop, 8 MB of stores in the frame of its first band). They are SDL's own aligned
+  // allocation, which the surface frees as one it made itself.
+  const int rows = static_cast<int>(height);
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  void* pixels = SDL_SIMDAlloc(pitch * static_cast<std::size_t>(rows));
+  if (!pixels) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, width, rows, 32, static_cast<int>(pitch), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    SDL_SIMDFree(pixels);
+    return nullptr;
+  }
+  surface->flags = (surface->flags & ~SDL_PREALLOC) | SDL_SIMD_ALIGNED;
+  return surface;
 }
 
 bool RasterRows(const Sprite& sprite, int top, int rows, SDL_Surface& into) {

@@ -16,9 +16,9 @@ namespace engine::internal {
 // makes it), or null when the rasteriser refuses. The caller frees it.
 SDL_Surface* RasterWhole(const Sprite& sprite, int width);
 
-// An empty raster of the size RasterWhole makes at `width`, for RasterRows to fill; null
-// when the sprite cannot be made in bands (see Sprite::BandSvg) or the surface cannot be
-// made.
+// A raster of the size RasterWhole makes at `width`, for RasterRows to fill (its pixels
+// are not cleared: read no row before a band has written it); null when the sprite cannot
+// be made in bands (see Sprite::BandSvg) or the surface cannot be made.
 SDL_Surface* EmptyRaster(const Sprite& sprite, int width);
 
 // Rasterises rows [top, top + rows) of the raster into the same rows of `into` (made by
