@@ -11,6 +11,7 @@
 //   node web/bench/load.mjs [--runs N]        (scripts/web --measure runs it)
 //     --slow-runs N   the slowed cold starts to take (3, or --runs if fewer)
 //     --start-only    the starts alone, without the screens' first opens
+//     --open-runs N   the visits that open the screens (1): each figure's median and worst
 import { frames, launchPhone, serve, state, tap, waitForGame, waitForState } from '../tests/phone.mjs';
 
 // One visit on a fresh profile: the time from navigation to the game's first frame (the
@@ -137,7 +138,8 @@ async function firstFrame(runs) {
       for (const [step, ms] of Object.entries(v.steps)) (steps[step] ??= []).push(ms);
     }
     const transfer = files.reduce((sum, [, bytes]) => sum + bytes, 0);
-    const freezes = opens ? await firstOpens(server.url) : null;
+    const freezes = [];
+    for (let i = 0; opens && i < openRuns; ++i) freezes.push(await firstOpens(server.url));
     return { cold, warm, throttled, throttledWarm, steps, freezes, files, transfer, requests: files.length };
   } finally {
     await server.stop();
@@ -149,6 +151,7 @@ const flag = (name, otherwise) => (process.argv.includes(name)
 const runs = flag('--runs', 5);
 const slowRuns = flag('--slow-runs', Math.min(runs, 3));
 const opens = !process.argv.includes('--start-only');
+const openRuns = flag('--open-runs', 1);
 const result = await firstFrame(runs);
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -163,9 +166,14 @@ line('navigation to the first frame, warm reload, CPU slowed 4x', result.throttl
 const order = Object.entries(result.steps).map(([step, xs]) => [step, median(xs)]).sort((a, b) => a[1] - b[1]);
 console.log(`web-load: the cold start, CPU slowed 4x, median ms from the navigation: ${order
   .map(([step, ms]) => `${step} ${ms.toFixed(0)}`).join(', ')}`);
-if (result.freezes) {
-  const { ahead, aheadTask, ...freezes } = result.freezes;
-  console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${ahead.toFixed(0)} ms after the first frame, the longest task meanwhile ${aheadTask.toFixed(0)} ms`);
-  for (const [screen, ms] of Object.entries(freezes))
-    console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${ms.toFixed(0)} ms`);
+if (result.freezes.length) {
+  // Each figure's median over the visits, and its worst when there were several.
+  const figure = (key) => {
+    const xs = result.freezes.map((f) => f[key]);
+    return xs.length > 1 ? `median ${median(xs).toFixed(0)} ms, max ${Math.max(...xs).toFixed(0)} ms (${xs.length} runs)`
+      : `${xs[0].toFixed(0)} ms`;
+  };
+  console.log(`web-load: the next screens' pictures made ahead, CPU slowed 4x: ${figure('ahead')} after the first frame; the longest task meanwhile ${figure('aheadTask')}`);
+  for (const screen of Object.keys(result.freezes[0]).filter((k) => k !== 'ahead' && k !== 'aheadTask'))
+    console.log(`web-load: the longest task as the ${screen} first opens, CPU slowed 4x: ${figure(screen)}`);
 }
