@@ -94,29 +94,24 @@ RenderSystem::RenderSystem(Scene& scene, std::unique_ptr<Renderer> renderer)
 
 RenderSystem::~RenderSystem() = default;
 
-namespace {
-
-// Pictures and texts a frame made for itself (stand-ins too, and rasters read back from the
-// cache).
-std::uint64_t MadeForItself(const RenderStats& stats) {
-  return stats.spriteRasters + stats.rastersRead + stats.textRenders;
-}
-
-}  // namespace
-
 void RenderSystem::Step(Scene&, float) {
-  const std::uint64_t madeBefore = renderer_ ? MadeForItself(renderer_->Stats()) : 0;
+  const RenderStats before = renderer_ ? renderer_->Stats() : RenderStats{};
   if (drawEveryFrame_) {
     DrawFrame();
   } else {
     PrepareFrame();
   }
   if (!renderer_) return;
-  // The pictures ahead come after the frame is drawn. A frame that made pictures or texts
-  // of its own (a screen's first) has paid enough and only takes what the helpers made;
-  // never two frames in a row, so that texts changing every frame cannot stop the queue.
-  const bool skip = MadeForItself(renderer_->Stats()) != madeBefore && !skippedAhead_;
-  skippedAhead_ = skip;
+  // The pictures ahead come after the frame is drawn. A frame that made pictures of its own
+  // (a screen's first; stand-ins and rasters read from the cache too) has paid enough and
+  // only takes what the helpers made; so does one that made texts, but not twice in a row
+  // for texts alone, so that a text changing every frame cannot hold the queue up.
+  const RenderStats& after = renderer_->Stats();
+  const bool pictures =
+      after.spriteRasters + after.rastersRead != before.spriteRasters + before.rastersRead;
+  const bool texts = after.textRenders != before.textRenders;
+  const bool skip = pictures || (texts && !skippedForTexts_);
+  skippedForTexts_ = skip && !pictures;
   renderer_->MakePrepared(skip ? 0.0 : PrepareBudgetSeconds);
 }
 

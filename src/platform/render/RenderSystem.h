@@ -61,8 +61,8 @@ class RenderSystem final : public FrameSystem {
   // (those made or queued already are not counted again). `soon`: the screen may be opened
   // any moment, and what it needs to show at all is made first (see Renderer::PrepareDraw).
   // Every Step then works the queue for up to PrepareBudgetSeconds once it has drawn (not at
-  // all after a frame that made pictures or texts of its own, as a screen's first frame
-  // does, unless the frame before did not either);
+  // all after a frame that made pictures of its own, as a screen's first frame does, nor
+  // after one that made texts, but not twice in a row for texts alone);
   // PreparedProgress tells how far it has got (for a loading bar) and FinishPrepared makes
   // the rest at once. The first frame drawn makes all its own pictures this way before
   // drawing any.
@@ -94,8 +94,8 @@ class RenderSystem final : public FrameSystem {
   std::vector<Canvas*> canvases_;  // reused every frame
   int hierarchyIndex_ = 0;
   bool drawEveryFrame_ = true;
-  bool preparingSoon_ = false;  // what Prepare passes on to the renderer
-  bool skippedAhead_ = false;   // the last Step made no pictures ahead
+  bool preparingSoon_ = false;    // what Prepare passes on to the renderer
+  bool skippedForTexts_ = false;  // the last Step made no pictures ahead, for its texts
   Color bars_ = Letterbox;
 };
 

@@ -150,7 +150,7 @@ class Renderer {
   // not queued again, and a picture is never made twice for one order. MakePrepared works
   // the queue on the calling thread for about `budgetSeconds` (at least one raster, or one
   // band of rows of a large one, per call when the budget is above 0: a large picture is
-  // made a band at a time over several calls, in at most eight), and takes what helper
+  // made a band at a time over several calls, in at most twelve), and takes what helper
   // threads made meanwhile (where the platform has threads they start on an order at
   // once); it returns how many are left. FinishPrepared makes everything queued before it
   // returns. A picture drawn while still queued is made (or waited for) then, as it would

@@ -430,9 +430,9 @@ TEST(StandIns, AScreenThatMayOpenSoonCanShowAtOnce) {
   }
 }
 
-// A frame that makes pictures or texts of its own (a screen's first) makes none ahead; the
-// next frame goes on with them, even if it makes a text of its own too (a counter that
-// changes every frame cannot stop the queue).
+// A frame that makes pictures of its own (a screen's first) makes none ahead, nor does one
+// that makes texts, but not two in a row for texts alone: a counter that changes every
+// frame cannot stop the queue.
 TEST(PreparedPictures, AScreensFirstFrameMakesNoneAhead) {
   const OneCore oneCore;
   Screen s;
@@ -450,12 +450,18 @@ TEST(PreparedPictures, AScreensFirstFrameMakesNoneAhead) {
   counter->SetFontSize(60.0f);
   s.Frame();
   ASSERT_EQ(s.system->Prepare(later), 3u);
+  const auto step = [&] {
+    s.scene.Step(1.0f / 60.0f);
+    return s.system->PreparedProgress().Left();
+  };
+  counter->SetText("1");
+  EXPECT_EQ(step(), 3u) << "a text";
   now->SetActive(true);
-  s.scene.Step(1.0f / 60.0f);
-  EXPECT_EQ(s.system->PreparedProgress().Left(), 3u);
-  counter->SetText("42");
-  s.scene.Step(1.0f / 60.0f);
-  EXPECT_LT(s.system->PreparedProgress().Left(), 3u);
+  EXPECT_EQ(step(), 3u) << "a picture after a text";
+  counter->SetText("2");
+  EXPECT_EQ(step(), 3u) << "a text after a picture";
+  counter->SetText("3");
+  EXPECT_LT(step(), 3u) << "a second text in a row";
 }
 
 }  // namespace

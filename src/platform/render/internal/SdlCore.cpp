@@ -58,13 +58,14 @@ int StandInWidth(const Sprite& sprite, int width) {
 
 // The game's thread makes a picture this large a band at a time, the first band this many
 // rows (to learn how fast the picture goes), the later ones as many as the frame's budget
-// holds but at least kLeastBand rows and an eighth of the picture: every band reads and
+// holds but at least kLeastBand rows and a twelfth of the picture: every band reads and
 // outlines the whole picture again before it fills its rows, so more bands cost more in
-// all (a phone's full-screen backdrop takes eight bands of 50 ms instead of one of 370).
+// all (on a phone slowed four times a full-screen backdrop takes twelve bands of about
+// 35 ms, a fifth more in all than eight of 50 ms, instead of one of 370).
 constexpr double kBandPixels = kStandInPixels;
 constexpr int kFirstBand = 32;
 constexpr int kLeastBand = 16;
-constexpr int kMostBands = 8;
+constexpr int kMostBands = 12;
 
 // Rows [top, top + rows) of a 32-bit RGBA raster fully covered.
 bool RowsOpaque(const SDL_Surface& s, int top, int rows) {
