@@ -364,6 +364,15 @@ TEST(PreparedPictures, ALargePictureIsMadeABandAFrame) {
   EXPECT_EQ(s.out->Stats().spriteRasters, 1u);
 }
 
+// Stand-ins on, `panel` (closed) prepared after a first frame, and the queue worked at the
+// least a call does (one stand-in, picture or band).
+void PrepareWithStandIns(Screen& s, GameObject* panel, bool soon, std::size_t pictures) {
+  s.out->SetStandIns(true);
+  s.Frame();
+  ASSERT_EQ(s.system->Prepare(panel, soon), pictures);
+  s.system->PrepareBudgetSeconds = 1e-9;
+}
+
 // A screen opened while its large picture is still being made in bands shows a stand-in
 // and the bands go on; a frame drawn sharp meanwhile finishes them at once.
 TEST(StandIns, StandInForAPictureBeingMadeInBands) {
@@ -374,11 +383,8 @@ TEST(StandIns, StandInForAPictureBeingMadeInBands) {
 
   for (const bool sharp : {false, true}) {
     Screen s(kFullWidth, kFullHeight);
-    s.out->SetStandIns(true);
     GameObject* panel = LargePanel(s);
-    s.Frame();
-    ASSERT_EQ(s.system->Prepare(panel), 1u);
-    s.system->PrepareBudgetSeconds = 1e-9;
+    PrepareWithStandIns(s, panel, false, 1);
     WorkTheQueue(s, 3);
     panel->SetActive(true);
     if (sharp) {
@@ -413,11 +419,8 @@ TEST(StandIns, AScreenThatMayOpenSoonCanShowAtOnce) {
 
   for (const bool soon : {false, true}) {
     Screen s(kFullWidth, kFullHeight);
-    s.out->SetStandIns(true);
     GameObject* panel = build(s);
-    s.Frame();
-    ASSERT_EQ(s.system->Prepare(panel, soon), 2u);
-    s.system->PrepareBudgetSeconds = 1e-9;
+    PrepareWithStandIns(s, panel, soon, 2);
     WorkTheQueue(s, 2);
     panel->SetActive(true);
     const auto madeBefore = s.out->Stats().spriteRasters;
