@@ -44,7 +44,7 @@ struct MadeRaster {
 };
 
 // Orders are made in the order given, each once: by the helper threads as soon as one is
-// free, and by the owner's thread whenever it calls MakeOneHere, Await or FinishAll. What
+// free, and by the owner's thread when it takes one (Begin) or calls Await or FinishAll. What
 // is made waits for the owner to take it (TakeMade, Await). `make` must be safe to run
 // on several threads at once. Every member is called from the owner's thread only; the
 // destructor drops the orders not begun, joins the helpers and frees what was not taken.
@@ -69,8 +69,6 @@ class RasterMaker {
   // `first`: ahead of the orders waiting (a picture the screen shows already). False when
   // the key is on order already (nothing changes).
   bool Order(RasterOrder order, bool first = false);
-  // Makes the oldest order no one has begun, here; false when there is none.
-  bool MakeOneHere();
   // Takes the oldest order no one has begun, for the owner to make itself over as many calls
   // as it likes (a large raster a band at a time); it counts as being made until the owner
   // hands it back with Done. Meanwhile the owner must not Await that key, nor call AwaitAny
@@ -90,6 +88,8 @@ class RasterMaker {
 
  private:
   void Run();
+  // Makes the oldest order no one has begun, here; false when there is none.
+  bool MakeOneHere();
   // Takes the oldest waiting order off the queue; the lock is held.
   RasterOrder TakeOrder();
   void Finish(MadeRaster made);

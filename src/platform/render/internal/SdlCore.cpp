@@ -52,17 +52,21 @@ double PixelsAt(const Sprite& sprite, int width) {
   return static_cast<double>(width) * width * own.y / own.x;
 }
 
-int StandInWidth(const Sprite& sprite, int width) {
-  return PixelsAt(sprite, width) >= kStandInPixels ? std::max(1, width / 2) : width;
+// Large enough for a stand-in, and for the game's thread to make it in bands.
+bool IsLarge(const Sprite& sprite, int width) {
+  return PixelsAt(sprite, width) >= kStandInPixels;
 }
 
-// The game's thread makes a picture this large a band at a time, the first band this many
+int StandInWidth(const Sprite& sprite, int width) {
+  return IsLarge(sprite, width) ? std::max(1, width / 2) : width;
+}
+
+// The game's thread makes a large picture a band at a time, the first band this many
 // rows (to learn how fast the picture goes), the later ones as many as the frame's budget
 // holds but at least kLeastBand rows and a twelfth of the picture: every band reads and
 // outlines the whole picture again before it fills its rows, so more bands cost more in
 // all (on a phone slowed four times a full-screen backdrop takes twelve bands of about
 // 35 ms, a fifth more in all than eight of 50 ms, instead of one of 370).
-constexpr double kBandPixels = kStandInPixels;
 constexpr int kFirstBand = 32;
 constexpr int kLeastBand = 16;
 constexpr int kMostBands = 12;
@@ -515,9 +519,7 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth, bool soon
   const bool atOnce = standIns_ && frame_ == 0;
   if (soon && standIns_ && !atOnce) {
     // A screen that may open any moment: what it needs to show at all comes first.
-    const bool large = StandInWidth(*sprite, rasterWidth) != rasterWidth &&
-                       !(cache_ && cache_->Has(sprite->SvgText(), rasterWidth));
-    if (!large) {
+    if (!IsLarge(*sprite, rasterWidth) || Cached(*sprite, rasterWidth)) {
       PlaceOrder({key, sprite, rasterWidth, false}, true);
       return;
     }
@@ -627,10 +629,9 @@ std::size_t SdlCore::MakePrepared(double budgetSeconds) {
 
 bool SdlCore::BeginBands(RasterOrder& order) {
   const Sprite& sprite = *order.sprite;
-  if (order.standIn || !sprite.HasBands() || PixelsAt(sprite, order.width) < kBandPixels)
-    return false;
+  if (order.standIn || !sprite.HasBands() || !IsLarge(sprite, order.width)) return false;
   // One the cache holds is read back whole, quicker than any band.
-  if (cache_ && cache_->Has(sprite.SvgText(), order.width)) return false;
+  if (Cached(sprite, order.width)) return false;
   SDL_Surface* surface = EmptyRaster(sprite, order.width);
   if (!surface) return false;
   banding_ = std::make_unique<Banding>();
@@ -666,6 +667,10 @@ bool SdlCore::MakeBands(double seconds) {
   if (b.surface && b.row < b.surface->h) return false;
   EndBands();
   return true;
+}
+
+bool SdlCore::Cached(const Sprite& sprite, int width) const {
+  return cache_ && cache_->Has(sprite.SvgText(), width);
 }
 
 void SdlCore::KeepIfSlow(const RasterOrder& order, const SDL_Surface& raster,

@@ -113,6 +113,8 @@ class SdlCore {
   // Makes a raster (read back from the cache or rasterised, and kept in the cache when it
   // was slow to make). Safe on several threads at once.
   MadeRaster MakeRaster(const RasterOrder& order) const;
+  // Whether the raster cache holds the sprite's raster at `width`.
+  bool Cached(const Sprite& sprite, int width) const;
   // Keeps a full raster in the cache for the next run when it took long to make.
   void KeepIfSlow(const RasterOrder& order, const SDL_Surface& raster, double seconds) const;
   // Turns a made raster into the texture kept under its key (in place of a stand-in kept
