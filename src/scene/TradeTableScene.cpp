@@ -16,6 +16,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
@@ -31,7 +32,7 @@ namespace {
 // take the even orders), so everything that must cover them sits far above.
 constexpr int kBackdropOrder = -200;
 constexpr int kTableOrder = -100;
-constexpr int kRobotOrder = -90;
+constexpr int kRobotOrder = -150;  // behind the table top
 constexpr int kButtonOrder = 1;
 constexpr int kHandOrder = 20000;
 constexpr int kFingerOrder = 25000;
@@ -49,47 +50,59 @@ engine::GameObject* WorldSprite(SceneContext& ctx, engine::GameObject* parent, s
 }
 
 // The table's room on the screen: between the top bar (the coin counter and the home
-// button, 150 reference pixels from the top, and a margin) and the shelf's row of tabs,
-// which the table's foot goes a little behind (not so far that the player's buttons do).
-// A taller screen than 9:16 leaves its extra room above the robot; at 9:16 (and on the
-// letterboxed tablets) the table and all that stands on it scale down about the foot
-// until the robot's head and the table's top edge clear the top bar. The backdrop stays
-// centred on the screen at its size, and the bot's speech bubble (a canvas of its own)
-// follows the robot.
+// button, 160 reference pixels from the top) and the shelf's row of tabs, which the
+// table's foot goes a little behind (not so far that the player's buttons do). The table
+// and all that stands on it scale about the foot (table_layout::Fit) so that the far rim
+// clears the top bar and the robot's head, which rises between the bar's ends, stays on the
+// screen; a taller screen than 9:16 leaves its extra room above the robot. The backdrop
+// stays centred on the screen at its size, and the pieces of the table that are drawn on
+// canvases (the fairness slider, the bot's speech bubble) follow the table.
 class TableFit final : public engine::Component {
  public:
-  static constexpr float kFoot = 1.77f - 6.46f * 0.5f;  // the table top's lower edge
-  static constexpr float kTop =
-      5.1f;  // the robot's head (its antenna stands between the bar's ends)
-  static constexpr float kBubbleY = 2.75f;   // under the robot
   static constexpr float kTopBar = 160.0f;   // reference pixels from the screen's top
   static constexpr float kUnderTabs = 0.3f;  // of the foot, in world units
   static constexpr float kBackdropHeight = 12.27f;
   static constexpr float kBleed = 0.02f;
+  static constexpr float kPixelsPerUnit = 192.0f;
 
   engine::Ref<engine::GameObject> Backdrop;
   engine::Ref<engine::RectTransform> Bubble;
+  engine::Ref<engine::GameObject> Notices;  // the bubble's canvas, shown with the table
 
   // The table's scale and height for a screen showing world y -halfHeight to halfHeight.
   static engine::Vec2 Fit(float halfHeight) {
-    constexpr float kPixelsPerUnit = 192.0f;
     const float foot = -halfHeight + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
-    const float ceiling = halfHeight - kTopBar / kPixelsPerUnit;
-    const float scale = std::clamp((ceiling - foot) / (kTop - kFoot), 0.5f, 1.0f);
-    return {scale, foot - kFoot * scale};
+    const float barBottom = halfHeight - kTopBar / kPixelsPerUnit;
+    return table_layout::Fit(halfHeight, foot, barBottom);
   }
 
  protected:
-  void OnActivated() override { Apply(); }
+  void OnActivated() override {
+    if (engine::GameObject* notices = Notices.Get()) notices->SetActive(true);
+    Apply();
+  }
+  void OnDeactivated() override {
+    if (engine::GameObject* notices = Notices.Get()) notices->SetActive(false);
+  }
   void OnFrame(float) override { Apply(); }
 
  private:
+  // A canvas piece of the table at (x, y) on the table, at the table's scale.
+  static void Follow(engine::RectTransform* rect, engine::Vec2 fit, float x, float y) {
+    if (!rect) return;
+    rect->SetAnchoredPosition({x * fit.x * kPixelsPerUnit, (fit.y + y * fit.x) * kPixelsPerUnit});
+    rect->Object()->SetLocalScale({fit.x, fit.x, 1.0f});
+  }
+
   void Apply() {
     const engine::Camera* camera = GetScene().Find<engine::Camera>();
     if (!camera) return;
     const float halfHeight = camera->HalfHeight();
-    if (halfHeight == applied_) return;
+    const ViewManager* view = ViewManager::Instance();
+    engine::Slider* slider = view ? view->FairnessSlider.Get() : nullptr;
+    if (halfHeight == applied_ && slider == slider_.Get()) return;
     applied_ = halfHeight;
+    slider_ = slider;
     const engine::Vec2 fit = Fit(halfHeight);
     engine::GameObject* table = Object();
     const engine::Vec3 at = table->LocalPosition();
@@ -102,30 +115,32 @@ class TableFit final : public engine::Component {
       backdrop->SetLocalPosition({0.0f, -fit.y / fit.x, 0.0f});
       backdrop->SetLocalScale({cover / fit.x, cover / fit.x, 1.0f});
     }
-    if (engine::RectTransform* bubble = Bubble.Get()) {
-      const engine::Vec2 p = bubble->AnchoredPosition();
-      bubble->SetAnchoredPosition({p.x, (fit.y + kBubbleY * fit.x) * 192.0f});
-    }
+    Follow(Bubble.Get(), fit, table_layout::kBubble.x, table_layout::kBubble.y);
+    if (slider)
+      Follow(slider->Object()->GetComponent<engine::RectTransform>(), fit, 0.0f,
+             table_layout::kSliderY);
   }
 
   float applied_ = -1.0f;
+  engine::Ref<engine::Slider> slider_;
 };
 
-// The bot's refusal: a speech bubble under the robot, on a canvas of its own that shows
-// with the table. It shows itself for a moment and hides again.
-engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject* table) {
+// The bot's refusal: a speech bubble beside the robot's head, on a canvas of its own that
+// shows with the table. The fit places and scales the bubble's spot; the bubble in it
+// shows itself for a moment and hides again.
+engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject** spot) {
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "TableNotices", layers::kScreens + 1);
-  canvas->SetParent(table, false);
-  // World (0, 2.75) at 192 px per unit from the screen's middle; it pops in to 1.3 times
-  // this size.
+  canvas->SetActive(false);  // the table's fit shows it with the table
+  *spot = ui::Node(s, canvas, "BubbleSpot", ui::Place{{0.5f, 0.5f}, {0, 0}, {420, 204}});
+  // It pops in to 1.3 times this size.
   engine::Image* bubble =
-      ui::Image(s, canvas, "BotAngryMessage", ctx.Sprite("table/bot_no_bubble.svg"),
-                ui::Place{{0.5f, 0.5f}, {0, 2.75f * 192.0f}, {470, 228}});
+      ui::Image(s, *spot, "BotAngryMessage", ctx.Sprite("table/bot_no_bubble.svg"),
+                ui::Place{{0.5f, 0.5f}, {0, 0}, {420, 204}});
   bubble->SetRaycastTarget(false);
   engine::Text* text =
       ui::Label(s, bubble->Object(), "BotAngryText", "No way!",
-                ui::Place{{0.5f, 0.5f}, {0, -6}, {330, 120}}, 64.0f, engine::Color::Hex(0xd83a4f));
+                ui::Place{{0.5f, 0.5f}, {0, -6}, {300, 110}}, 58.0f, engine::Color::Hex(0xd83a4f));
   text->SetBold(true);
   text->SetRaycastTarget(false);
   engine::GameObject* message = bubble->Object();
@@ -178,7 +193,9 @@ void BuildTradeTable(SceneContext& ctx) {
   // shows only its sides and the player's half going on past the first one's cut edge.
   WorldSprite(ctx, table, "TableFoot", "table/table_top.svg", {0, 1.77f - 0.6f, 0}, {5.625f, 6.46f},
               kTableOrder - 1);
-  WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0}, {2.9f, 2.3f}, kRobotOrder);
+  // The robot stands behind the table, its head over the far rim.
+  WorldSprite(ctx, table, "Robot", "table/robot.svg", table_layout::kRobot,
+              table_layout::kRobotSize, kRobotOrder);
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
   userHolder->SetLocalPosition(table_layout::kUserHolder);
@@ -197,14 +214,17 @@ void BuildTradeTable(SceneContext& ctx) {
     Type type;
     engine::Ref<engine::GameObject>* field;
   } userButtons[] = {
-      {"UserAdd", "table/btn_add.svg", -1.5f, Type::AddMore, &view.UserAdd},
+      {"UserAdd", "table/btn_add.svg", -table_layout::kButtonSpacing, Type::AddMore, &view.UserAdd},
       {"UserAccept", "table/btn_trade.svg", 0.0f, Type::InitiateTrade, &view.UserAccept},
-      {"UserRefuse", "table/btn_cancel.svg", 1.5f, Type::CancelTrade, &view.UserRefuse}};
+      {"UserRefuse", "table/btn_cancel.svg", table_layout::kButtonSpacing, Type::CancelTrade,
+       &view.UserRefuse}};
   for (const auto& b : userButtons) {
+    constexpr float kSize = table_layout::kUserButtonSize;
     engine::GameObject* o =
-        WorldSprite(ctx, table, b.name, b.sprite, {b.x, -0.5f, 0}, {1.04f, 1.04f}, kButtonOrder);
+        WorldSprite(ctx, table, b.name, b.sprite, {b.x, table_layout::kUserButtonY, 0},
+                    {kSize, kSize}, kButtonOrder);
     auto* collider = o->AddComponent<engine::BoxCollider2D>();
-    collider->Size = {1.04f, 1.04f};
+    collider->Size = {kSize, kSize};
     collider->SetEnabled(false);
     o->GetComponent<engine::SpriteRenderer>()->SetColor({1, 1, 1, 0.5f});
     o->AddComponent<ClickedSpriteButton>()->WhatAmI = b.type;
@@ -217,13 +237,17 @@ void BuildTradeTable(SceneContext& ctx) {
   trade->BotTransform = botHolder;
   trade->DropObject = TableToyTemplate("BotToy");
 
-  // The bot's buttons near the top: pressed only by the bot's hand.
+  // The bot's buttons along the far side of its half, under the robot: pressed only by
+  // the bot's hand.
+  constexpr float kBot = table_layout::kBotButtonSize;
+  constexpr float kBotY = table_layout::kBotButtonY;
+  constexpr float kStep = table_layout::kButtonSpacing;
   trade->BotAddMoreBtn = WorldSprite(ctx, table, "BotAddMoreBtn", "table/bot_btn_add.svg",
-                                     {-1.5f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+                                     {-kStep, kBotY, 0}, {kBot, kBot}, kButtonOrder);
   trade->BotTardeBtn = WorldSprite(ctx, table, "BotTardeBtn", "table/bot_btn_trade.svg",
-                                   {0.0f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+                                   {0.0f, kBotY, 0}, {kBot, kBot}, kButtonOrder);
   trade->BotCancelBtn = WorldSprite(ctx, table, "BotCancelBtn", "table/bot_btn_cancel.svg",
-                                    {1.5f, 3.0f, 0}, {0.9f, 0.9f}, kButtonOrder);
+                                    {kStep, kBotY, 0}, {kBot, kBot}, kButtonOrder);
 
   // The hands wait off screen, hidden, until a timeline shows them.
   engine::GameObject* userHand = WorldSprite(ctx, table, "UserHand", "table/user_hand.svg",
@@ -235,10 +259,12 @@ void BuildTradeTable(SceneContext& ctx) {
   botHand->SetActive(false);
   trade->BotHand = botHand;
 
-  trade->BotAngryMessage = BuildBotAngryMessage(ctx, table);
+  engine::GameObject* bubbleSpot = nullptr;
+  trade->BotAngryMessage = BuildBotAngryMessage(ctx, &bubbleSpot);
   auto* fit = table->AddComponent<TableFit>();
   fit->Backdrop = backdrop;
-  fit->Bubble = trade->BotAngryMessage.Get()->GetComponent<engine::RectTransform>();
+  fit->Bubble = bubbleSpot->GetComponent<engine::RectTransform>();
+  fit->Notices = bubbleSpot->Parent();
 
   // The tutorial finger slides from the shelf up to the table; it and its target share
   // the table as parent.

@@ -1,9 +1,10 @@
 // The trade screen at the shapes of phones and tablets (9:16, 9:19.5, 9:20, and 3:4 and
-// 2:3, which show the 9:16 reference between side bars): nothing of the table stands
-// under the top bar, the table's foot goes behind the shelf's tabs while the player's
-// buttons stay above them, and the backdrop covers the whole screen.
+// 2:3, which show the 9:16 reference between side bars): the table's rim stands below the
+// top bar and the robot's head between its ends, the table's foot goes behind the shelf's tabs
+// while the player's buttons stay above them, and the backdrop covers the whole screen.
 #include <gtest/gtest.h>
 
+#include "game/trade/TableLayout.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
@@ -38,8 +39,21 @@ TEST(ScreenShapes, TheTradeTableFitsBetweenTheTopBarAndTheShelf) {
     const float top = screen.ReferenceSize().y;
     const float barBottom =
         game.Find("CoinCounter")->GetComponent<engine::RectTransform>()->ScreenRect().min.y;
-    EXPECT_LE(ScreenY(game, game.Find("TradeTable/Robot"), 0.8f), barBottom);  // its head
-    EXPECT_LE(ScreenY(game, game.Find("TradeTable/TableTop"), 3.23f), barBottom);
+    // The far rim clears the bar; the robot's head rises between the bar's ends and stays
+    // on the screen.
+    EXPECT_LE(ScreenY(game, game.Find("TradeTable/TableTop"), 3.13f), barBottom);
+    const engine::GameObject* robot = game.Find("TradeTable/Robot");
+    EXPECT_LE(ScreenY(game, robot, table_layout::kRobotSize.y * 0.5f), top);
+    const float coinLeft =
+        game.Find("CoinCounter")->GetComponent<engine::RectTransform>()->ScreenRect().min.x;
+    const float homeRight =
+        game.Find("HomeBtn")->GetComponent<engine::RectTransform>()->ScreenRect().max.x;
+    const engine::Camera& camera = game.GetScene().Get<engine::Camera>();
+    const float half = table_layout::kRobotSize.x * 0.5f * robot->LossyScale().x;
+    if (ScreenY(game, robot, table_layout::kRobotSize.y * 0.5f) > barBottom) {
+      EXPECT_GT(camera.WorldToScreen(robot->Position() - engine::Vec3{half, 0, 0}).x, homeRight);
+      EXPECT_LT(camera.WorldToScreen(robot->Position() + engine::Vec3{half, 0, 0}).x, coinLeft);
+    }
     const float tabTop =
         game.Find("PopTab")->GetComponent<engine::RectTransform>()->ScreenRect().max.y;
     EXPECT_LT(ScreenY(game, game.Find("TradeTable/TableTop"), -3.23f), tabTop);

@@ -2,6 +2,8 @@
 // actions behind the fade, the game reset, and the end of a trade game.
 #include <gtest/gtest.h>
 
+#include "game/trade/TableLayout.h"
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -150,8 +152,8 @@ TEST(ScreenActions, GoingHomeReturnsThePlayersToysOnly) {
   EXPECT_EQ(pm->DoesUserOwnItem("Spinners0"), botBefore);
   EXPECT_EQ(view->UserHolder->ChildCount(), 0u);
   EXPECT_EQ(view->BotHolder->ChildCount(), 0u);
-  EXPECT_EQ(view->UserHolder->LocalPosition(), (engine::Vec3{0, -1.2f, 0}));
-  EXPECT_EQ(view->BotHolder->LocalPosition(), (engine::Vec3{0, 2.25f, 0}));
+  EXPECT_EQ(view->UserHolder->LocalPosition(), table_layout::kUserHolder);
+  EXPECT_EQ(view->BotHolder->LocalPosition(), table_layout::kBotHolder);
   EXPECT_FALSE(game.IsActive("CoinsCanvas"));
 }
 

@@ -2,6 +2,8 @@
 // dragged from the shelf, the table buttons touched, to the win or the loss.
 #include <gtest/gtest.h>
 
+#include "game/trade/TableLayout.h"
+
 #include <string>
 
 #include "game/economy/PriceManager.h"
@@ -52,8 +54,9 @@ TEST(TradePlay, TwoToysAskForMoreTradeAndWin) {
   EXPECT_EQ(state["owned"]["Popit0"], 2);
   EXPECT_EQ(state["owned"]["Popit1"], 2);
   ViewManager* view = ViewManager::Instance();
-  EXPECT_NEAR(view->BotHolder->LocalPosition().y, -1.2f, 1e-4f);  // on the table
-  EXPECT_NEAR(view->UserHolder->LocalPosition().y, 2.25f, 1e-4f);
+  // Each pile in the other's place on the table.
+  EXPECT_NEAR(view->BotHolder->LocalPosition().y, table_layout::kUserHolder.y, 1e-4f);
+  EXPECT_NEAR(view->UserHolder->LocalPosition().y, table_layout::kBotHolder.y, 1e-4f);
   // The stored profile says so too.
   GameFixture::Options next;
   next.store = game.NextRunStore();

@@ -50,7 +50,7 @@ def table_top():
     (world y 2.6)."""
     w, h = 1080, 1240
     doc = S.Svg(w, h)
-    split = 1920 - (960 + 2.6 * PX)  # the drop line, counted from the sprite's top edge
+    split = (5.0 - 2.45) * PX  # the line between the halves (table y 2.45; the top is at 5.0)
     # Shadow under the table, then the rim.
     doc.add(S.rect(16, 40, w - 32, h, 90, fill=P.SHADOW, opacity=0.18))
     rim = doc.linear([(0, "#FFD19A"), (1, "#F5A65B")])
@@ -172,7 +172,9 @@ def bot_hand():
 
 def table_button(kind, bot=False):
     """One of the three table buttons: add more (orange, plus), trade (green, swap arrows),
-    cancel (red, cross). The player's are round; the bot's are robot plates with bolts."""
+    cancel (red, cross). The player's are round candy buttons; the bot's are the robot's own
+    lilac metal plates with bolts, the action a small coloured lamp in the middle, so they
+    never read as copies of the player's."""
     colour = {"add": P.ORANGE, "trade": P.GREEN, "cancel": P.RED}[kind]
     icon = {"add": I.plus, "trade": I.swap, "cancel": I.cross}[kind]
     doc = S.Svg(256, 256)
@@ -180,13 +182,15 @@ def table_button(kind, bot=False):
         doc.add(St.round_button(doc, 128, 120, 108, colour, width=8))
         doc.add(icon(128, 112, 120))
     else:
-        doc.add(St.button(doc, 24, 24, 208, 200, colour, radius=52, width=8))
+        plate = P.PURPLE
+        doc.add(St.button(doc, 24, 24, 208, 200, plate, radius=52, width=8))
         doc.add(S.rect(46, 42, 164, 138, 36, fill="none", stroke=P.WHITE, stroke_width=4,
                        opacity=0.4))
         for x, y in ((48, 46), (208, 46), (48, 178), (208, 178)):
-            doc.add(S.circle(x, y, 7, fill="#DDE2EC", stroke=P.darker(colour, 0.45),
+            doc.add(S.circle(x, y, 7, fill="#DDE2EC", stroke=P.darker(plate, 0.45),
                              stroke_width=2.5))
-        doc.add(icon(128, 112, 106))
+        doc.add(St.round_button(doc, 128, 112, 62, colour, width=6))
+        doc.add(icon(128, 106, 70))
     return doc.text()
 
 

@@ -156,8 +156,14 @@ void ViewManager::Reset() {
   engine::Scene& scene = GetScene();
   scene.DestroyChildren(UserHolder.Get());
   scene.DestroyChildren(BotHolder.Get());
-  if (engine::GameObject* u = UserHolder.Get()) u->SetLocalPosition(table_layout::kUserHolder);
-  if (engine::GameObject* b = BotHolder.Get()) b->SetLocalPosition(table_layout::kBotHolder);
+  // A swap stopped midway leaves the piles shrunk and aside.
+  for (const auto& [holder, place] : {std::pair{UserHolder, table_layout::kUserHolder},
+                                      std::pair{BotHolder, table_layout::kBotHolder}}) {
+    if (engine::GameObject* h = holder.Get()) {
+      h->SetLocalPosition(place);
+      h->SetLocalScale({1.0f, 1.0f, 1.0f});
+    }
+  }
   // Stars of a landing that the table's hiding cut short never play on and never remove
   // themselves: they go with the game.
   if (engine::GameObject* table = TradeTable.Get()) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "game/flow/ViewManager.h"
 #include "game/shelf/TradableBtn.h"
+#include "game/trade/TableLayout.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/physics/Collider2D.h"
@@ -67,6 +69,7 @@ void DraggableButton::OnDrag(const engine::PointerEvent& e) {
   engine::GameObject* holder = Holder();
   if (!holder) return;
   const engine::Vec2 p = e.position;
+  FollowTable();
   const engine::Vec3 w = GetScene().Get<engine::Camera>().ScreenToWorld({p.x, p.y, kLiftDepth});
   if (w.y < MaximumHeight) {
     holder->SetPosition({p.x, p.y, kLiftDepth});
@@ -87,8 +90,16 @@ void DraggableButton::OnEndDrag(const engine::PointerEvent& e) {
   routeToParent = false;
 }
 
+void DraggableButton::FollowTable() {
+  // The line between the table's halves, wherever the table stands on this screen.
+  const ViewManager* view = ViewManager::Instance();
+  if (const engine::GameObject* table = view ? view->TradeTable.Get() : nullptr)
+    MaximumHeight = table_layout::WorldY(*table, table_layout::kSplitY);
+}
+
 engine::GameObject* DraggableButton::DropObject() {
   if (!Owned()) return nullptr;
+  FollowTable();
   engine::Scene& scene = GetScene();
   const engine::Vec2 p = scene.Get<engine::Pointer>().Position();
   const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});

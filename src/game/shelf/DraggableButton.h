@@ -43,7 +43,9 @@ class DraggableButton : public engine::Component,
   // Puts the picture holder back onto its button.
   void CustomDisable();
 
-  // The highest world y at which a toy may be lifted or dropped.
+  // The highest world y at which a toy may be lifted or dropped: the line between the
+  // table's halves, read afresh at each movement of a drag (the table is fitted to the
+  // screen).
   float MaxHeight() const { return MaximumHeight; }
   bool RoutesToParent() const { return routeToParent; }
 
@@ -55,6 +57,7 @@ class DraggableButton : public engine::Component,
   void DoForParents(const engine::PointerEvent& e,
                     void (Handler::*method)(const engine::PointerEvent&));
   engine::GameObject* Holder() const;
+  void FollowTable();
   bool Owned() const;
 
   bool routeToParent = false;

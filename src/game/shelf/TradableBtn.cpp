@@ -6,14 +6,20 @@
 #include "game/flow/ViewManager.h"
 #include "game/shelf/ShelfButtonParts.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TransformTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace toyswap {
+namespace {
+constexpr float kHopIntoPlace = 0.1f;  // seconds
+}  // namespace
+
 void TradableBtn::ConfigureButton(const TradableScriptable* Tr, std::int32_t OwnedAmount,
                                   bool first) {
   if (first) shelf::ListenToClick(this, &TradableBtn::ClickedButton);
@@ -69,11 +75,15 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   engine::GameObject* copy = GetScene().Instantiate(DropObject, holder, true);
   if (!copy) return;
   copy->SetName(MyID);
+  // Put down under the finger (never past the line between the halves), the toy hops into
+  // the player's room for toys if it is not there already.
   copy->SetPosition({Hitpoint.x, std::min(Hitpoint.y, MaximumHeight), 0.0f});
+  const engine::Vec3 place = table_layout::ClampToPile(copy->LocalPosition());
+  if (place != copy->LocalPosition()) engine::TweenLocalMove(copy, place, kHopIntoPlace);
   const std::int32_t order = view->GetIncrementLayers();
   if (auto* item = copy->GetComponent<InstatiatedSprite>())
     item->InitiateItem(SpriteRep, order, MyID);
-  PlaceLandingStars(GetScene(), copy->Position());
+  PlaceLandingStars(GetScene(), holder->TransformPoint(place));
   if (PriceManager* pm = PriceManager::Instance()) {
     const std::int32_t left = pm->TradedIdem(MyID);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(left));

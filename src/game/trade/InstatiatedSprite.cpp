@@ -10,10 +10,6 @@
 #include "platform/tween/TransformTweens.h"
 
 namespace toyswap {
-namespace {
-constexpr float kTableLowerLine = 1.1f;  // world y the player's toys are raised to
-}
-
 void InstatiatedSprite::InitiateItem(engine::SpriteHandle sprite, int Layer, std::string ID) {
   MyID = std::move(ID);
   if (engine::SpriteRenderer* mine = Mine.Get()) {
@@ -27,9 +23,7 @@ void InstatiatedSprite::InitiateItem(engine::SpriteHandle sprite, int Layer, std
 }
 
 void InstatiatedSprite::OnStart() {
-  engine::GameObject* self = Object();
-  if (self->Position().y < kTableLowerLine) engine::TweenMoveY(self, kTableLowerLine, 0.1f);
-  engine::PunchScale(self, {0.012f, 0.012f, 0.0f}, 0.45f, 10, 1.0f);
+  engine::PunchScale(Object(), {0.012f, 0.012f, 0.0f}, 0.45f, 10, 1.0f);
 }
 
 void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world) {

@@ -16,9 +16,9 @@ namespace toyswap {
 
 // The component of every toy on the trade table, the player's and the bot's: its picture,
 // its shadow one sorting step below, and its item identifier, which the screen director
-// reads at the end of a trade game. A new table toy rises to the table's lower line if it
-// lies below it and gives a small punch. The holder it is placed under owns it until the
-// next game reset clears the table.
+// reads at the end of a trade game. A new table toy gives a small punch (whoever put it
+// down keeps it inside its side's room, table_layout::ClampToPile). The holder it is placed under
+// owns it until the next game reset clears the table.
 class InstatiatedSprite : public engine::Component {
  public:
   engine::Ref<engine::SpriteRenderer> Mine;

@@ -2,6 +2,7 @@
 #include "game/trade/TableLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/economy/PriceManager.h"
@@ -20,28 +21,24 @@
 namespace toyswap {
 namespace {
 
-// Where the hands wait, off screen, and how they press.
+// Every place below is on the table (table_layout: the TradeTable's own frame, which the
+// hands, the holders and the toys all live in), so it follows the table's fit.
 using table_layout::kBotHandPark;
 using table_layout::kUserHandPark;
-constexpr float kUserHandStopY = -0.8f;  // the player's hand stops here, whatever the button
-constexpr float kBotHandAbove = 0.4f;    // the bot's hand stops this far above its button
-constexpr float kHandTravel = 0.4f;      // each way
-constexpr float kBotHandDelay = 0.4f;    // the bot thinks before it moves
+using table_layout::kUserHandStopY;    // the player's hand stops here, whatever the button
+constexpr float kBotHandAbove = 0.4f;  // the bot's fingertip is this far from its hand's middle
+constexpr float kHandTravel = 0.4f;    // each way
+constexpr float kBotHandDelay = 0.4f;  // the bot thinks before it moves
 constexpr float kHandPunchTime = 0.6f;
 constexpr float kButtonPunchTime = 0.5f;
 constexpr engine::Vec3 kHandPunch{0.1f, 0.1f, 0.1f};
 constexpr engine::Vec3 kButtonPunch{-0.15f, -0.15f, -0.15f};
 
-// The swap: the piles step aside, then take each other's place.
-constexpr float kBotAsideX = -2.3f;
-constexpr float kUserAsideX = 2.9f;
+// The swap: each pile arcs across the table's middle, then takes the other's place.
 constexpr float kSwapStep = 0.4f;
 
-// Where the bot's toys enter and land.
-constexpr engine::Vec3 kBotToyEntry{0.0f, 8.0f, 0.0f};
+// The bot's toys fly in for this long.
 constexpr float kBotToyFlight = 0.6f;
-constexpr float kLandMinX = -1.75f, kLandMaxX = 1.83f;
-constexpr float kLandMinY = 3.75f, kLandMaxY = 4.96f;
 
 constexpr float kSliderTime = 0.3f;
 
@@ -61,6 +58,12 @@ std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
 // 2 <= d <= 4 as one unsigned comparison: d - 2, taken as unsigned, is at most 2.
 bool IsCloseCall(std::int32_t d) {
   return static_cast<std::uint32_t>(d) - 2u <= 2u;
+}
+
+// Where `target` stands in the frame that `hand` moves in (its parent's: the table).
+engine::Vec3 Seen(const engine::GameObject& hand, const engine::GameObject& target) {
+  const engine::GameObject* frame = hand.Parent();
+  return frame ? frame->InverseTransformPoint(target.Position()) : target.Position();
 }
 
 void SetShown(const engine::Ref<engine::GameObject>& ref, bool shown) {
@@ -248,9 +251,11 @@ void TradeTableManager::BotSayNo() {
 // --- The bot's toys ----------------------------------------------------------------------
 
 engine::Vec3 TradeTableManager::RandomPosition() {
+  // A place in the bot's room for toys, under its holder.
   engine::Random& rng = GetScene().Rng();
-  const float x = rng.Range(kLandMinX, kLandMaxX);
-  const float y = rng.Range(kLandMinY, kLandMaxY);
+  const engine::Vec2 half = table_layout::kPileHalf;
+  const float x = rng.Range(-half.x, half.x);
+  const float y = rng.Range(-half.y, half.y);
   return {x, y, 0.0f};
 }
 
@@ -267,18 +272,19 @@ void TradeTableManager::AddBotToy(bool endsAction) {
   }
   const std::string id = ItemId(*toy);
   copy->SetName(id);
-  copy->SetPosition(kBotToyEntry);
+  copy->SetLocalPosition({0.0f, table_layout::kBotToyEntryY, 0.0f});
   const std::int32_t order = view->GetIncrementLayers();
   if (auto* item = copy->GetComponent<InstatiatedSprite>())
     item->InitiateItem(toy->TradableSprite, order, id);
   const engine::Ref<TradeTableManager> self(this);
   const engine::Ref<engine::GameObject> landed(copy);
-  engine::TweenMove(copy, RandomPosition(), kBotToyFlight).OnComplete([self, landed, endsAction] {
-    engine::GameObject* o = landed.Get();
-    if (!o) return;  // a reset took it off the table, and freed the table itself
-    PlaceLandingStars(o->GetScene(), o->Position());
-    if (TradeTableManager* t = self.Get(); t && endsAction) t->CanDoOtherAction = true;
-  });
+  engine::TweenLocalMove(copy, RandomPosition(), kBotToyFlight)
+      .OnComplete([self, landed, endsAction] {
+        engine::GameObject* o = landed.Get();
+        if (!o) return;  // a reset took it off the table, and freed the table itself
+        PlaceLandingStars(o->GetScene(), o->Position());
+        if (TradeTableManager* t = self.Get(); t && endsAction) t->CanDoOtherAction = true;
+      });
   AddBotScore(toy->TradeScore);
 }
 
@@ -312,18 +318,18 @@ void TradeTableManager::AnimateUserHand(engine::GameObject* Pos, engine::Action 
     engine::RunIfSet(BotReaction);
     return;
   }
-  const engine::Vec3 p = Pos->Position();
+  const engine::Vec3 p = Seen(*hand, *Pos);
   userPressed_ = {Pos, Pos->LocalScale()};
-  hand->SetPosition(kUserHandPark);
+  hand->SetLocalPosition(kUserHandPark);
   hand->SetActive(true);
   const engine::Ref<engine::GameObject> handRef(hand);
   const engine::Ref<TradeTableManager> self(this);
   UserHandSequence = engine::Sequence::Create(GetScene());
   UserHandSequence.BindTo(this)
-      .Append(engine::TweenMove(hand, {p.x, kUserHandStopY, p.z}, kHandTravel))
+      .Append(engine::TweenLocalMove(hand, {p.x, kUserHandStopY, p.z}, kHandTravel))
       .Append(engine::PunchScale(hand, kHandPunch, kHandPunchTime, 10, 1.0f))
       .Join(engine::PunchScale(Pos, kButtonPunch, kButtonPunchTime, 10, 1.0f))
-      .Append(engine::TweenMove(hand, kUserHandPark, kHandTravel))
+      .Append(engine::TweenLocalMove(hand, kUserHandPark, kHandTravel))
       .OnComplete(
           [self, handRef, action = std::move(action), BotReaction = std::move(BotReaction)] {
             if (TradeTableManager* t = self.Get()) t->userPressed_ = {};
@@ -344,19 +350,33 @@ void TradeTableManager::AnimateBotHand(engine::GameObject* Pos, engine::Action a
     engine::RunIfSet(action);
     return;
   }
-  const engine::Vec3 p = Pos->Position();
+  // The arm reaches from the robot's shoulder on the button's side (the right one for a
+  // button in the middle), turned along the line from the shoulder to the button, so it
+  // never crosses the robot's face; it waits out along that line, off the screen.
+  const engine::Vec3 p = Seen(*hand, *Pos);
+  const engine::Vec2 shoulder{
+      p.x < 0.0f ? -table_layout::kBotShoulder.x : table_layout::kBotShoulder.x,
+      table_layout::kBotShoulder.y};
+  engine::Vec2 along{shoulder.x - p.x, shoulder.y - p.y};
+  const float length = std::sqrt(along.x * along.x + along.y * along.y);
+  along = length > 0.0f ? engine::Vec2{along.x / length, along.y / length} : engine::Vec2{0, 1};
+  const engine::Vec3 press{p.x + along.x * kBotHandAbove, p.y + along.y * kBotHandAbove, p.z};
+  const engine::Vec3 park{p.x + along.x * table_layout::kBotHandReach,
+                          p.y + along.y * table_layout::kBotHandReach, p.z};
+  constexpr float kDegrees = 57.29578f;
   botPressed_ = {Pos, Pos->LocalScale()};
-  hand->SetPosition(kBotHandPark);
+  hand->SetLocalPosition(park);
+  hand->SetLocalEuler({0.0f, 0.0f, -std::atan2(along.x, along.y) * kDegrees});
   hand->SetActive(true);
   const engine::Ref<engine::GameObject> handRef(hand);
   const engine::Ref<TradeTableManager> self(this);
   BotHandSequence = engine::Sequence::Create(GetScene());
   BotHandSequence.BindTo(this)
       .AppendInterval(kBotHandDelay)
-      .Append(engine::TweenMove(hand, {p.x, p.y + kBotHandAbove, p.z}, kHandTravel))
+      .Append(engine::TweenLocalMove(hand, press, kHandTravel))
       .Append(engine::PunchScale(hand, kHandPunch, kHandPunchTime, 10, 1.0f))
       .Join(engine::PunchScale(Pos, kButtonPunch, kButtonPunchTime, 10, 1.0f))
-      .Append(engine::TweenMove(hand, kBotHandPark, kHandTravel))
+      .Append(engine::TweenLocalMove(hand, park, kHandTravel))
       .OnComplete([self, handRef, action = std::move(action)] {
         if (TradeTableManager* t = self.Get()) t->botPressed_ = {};
         if (engine::GameObject* h = handRef.Get()) h->SetActive(false);
@@ -379,14 +399,24 @@ void TradeTableManager::LetsTrade() {
     win();
     return;
   }
-  const engine::Vec3 b = bot->Position();
-  const engine::Vec3 u = user->Position();
+  // Each pile takes the other's place along an arc across the table's middle, the bot's
+  // passing on the left and the player's on the right, shrunk while they pass each other
+  // so that both stay on the screen.
+  const engine::Vec3 b = bot->LocalPosition();
+  const engine::Vec3 u = user->LocalPosition();
+  const float middle = (b.y + u.y) * 0.5f;
+  const engine::Vec3 small{table_layout::kSwapArcScale, table_layout::kSwapArcScale, 1.0f};
+  const engine::Vec3 whole = bot->LocalScale();
   Tradesequence = engine::Sequence::Create(GetScene());
   Tradesequence.BindTo(this)
-      .Append(engine::TweenMoveX(bot, kBotAsideX, kSwapStep))
-      .Join(engine::TweenMoveX(user, kUserAsideX, kSwapStep))
-      .Append(engine::TweenMove(bot, u, kSwapStep))
-      .Join(engine::TweenMove(user, b, kSwapStep))
+      .Append(engine::TweenLocalMove(bot, {-table_layout::kSwapArcX, middle, b.z}, kSwapStep))
+      .Join(engine::TweenLocalMove(user, {table_layout::kSwapArcX, middle, u.z}, kSwapStep))
+      .Join(engine::TweenScale(bot, small, kSwapStep))
+      .Join(engine::TweenScale(user, small, kSwapStep))
+      .Append(engine::TweenLocalMove(bot, u, kSwapStep))
+      .Join(engine::TweenLocalMove(user, b, kSwapStep))
+      .Join(engine::TweenScale(bot, whole, kSwapStep))
+      .Join(engine::TweenScale(user, whole, kSwapStep))
       .OnComplete(win);
 }
 
@@ -412,7 +442,8 @@ void TradeTableManager::Reset() {
   for (const auto& [hand, park] :
        {std::pair{UserHand, kUserHandPark}, std::pair{BotHand, kBotHandPark}}) {
     if (engine::GameObject* h = hand.Get()) {
-      h->SetPosition(park);
+      h->SetLocalPosition(park);
+      h->SetLocalEuler({});
       h->SetActive(false);
     }
   }

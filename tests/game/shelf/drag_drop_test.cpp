@@ -2,9 +2,13 @@
 // goes, the lifted picture and its height limit, the drop and what the first drop wakes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "game/economy/PriceManager.h"
 #include "game/shelf/ShelfPlay.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -60,7 +64,9 @@ TEST(DragDirection, TheFirstMovementDecidesBetweenScrollingAndLifting) {
 TEST(DragLift, TheLiftedPictureStaysBelowTheTablesHeightLimit) {
   ShelfPlay play;
   const engine::Vec2 from = play.Centre("Popit1");
-  const float limitY = play.Screen({0, 2.6f}).y;
+  // The line between the table's halves, where the table stands on this screen.
+  const float lineY = table_layout::WorldY(*play.View()->TradeTable.Get(), table_layout::kSplitY);
+  const float limitY = play.Screen({0, lineY}).y;
   play.Press(from);
   play.MoveTo({from.x, from.y + 20});
   play.MoveTo({500, limitY - 30});
@@ -78,29 +84,47 @@ TEST(DragLift, TheLiftedPictureStaysBelowTheTablesHeightLimit) {
   play.Release();
 }
 
-TEST(Drop, AToyIsPlacedWhereItIsLetGoNoHigherThanTheLimit) {
+TEST(Drop, AToyIsPutDownUnderTheFingerAndHopsIntoThePlayersRoom) {
+  // Points on the table (its own frame), where the toy is put down and where it settles:
+  // under the finger but never past the line between the halves, then inside the room
+  // around the player's holder.
+  using namespace table_layout;
+  const float top = kUserHolder.y + kPileHalf.y, bottom = kUserHolder.y - kPileHalf.y;
   const struct {
-    engine::Vec2 world;
-    float placedY;
-    float settledY;
-  } cases[] = {{{0.9f, 3.4f}, 2.6f, 2.6f}, {{-0.6f, 0.7f}, 0.7f, 1.1f}, {{1.4f, 1.8f}, 1.8f, 1.8f}};
+    engine::Vec2 table;
+    engine::Vec2 placed;
+    engine::Vec2 settled;
+  } cases[] = {{{0.9f, 3.4f}, {0.9f, kSplitY}, {0.9f, top}},
+               {{-0.6f, 0.7f}, {-0.6f, 0.7f}, {-0.6f, bottom}},
+               {{1.4f, 1.8f}, {1.4f, 1.8f}, {1.4f, 1.8f}},
+               {{2.6f, 1.5f}, {2.6f, 1.5f}, {kPileHalf.x, 1.5f}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.world.y));
+    SCOPED_TRACE(std::to_string(c.table.x) + ", " + std::to_string(c.table.y));
     ShelfPlay play;
-    play.DragToy("Popit0", play.Screen(c.world));
+    const engine::GameObject* table = play.View()->TradeTable.Get();
+    const auto world = [&](engine::Vec2 p) { return table->TransformPoint({p.x, p.y, 0}); };
+    const engine::Vec3 at = world(c.table);
+    play.DragToy("Popit0", play.Screen({at.x, at.y}));
     engine::GameObject* toy = play.View()->UserHolder->FindChild("Popit0");
     ASSERT_NE(toy, nullptr);
-    // The stars burst where the toy was put down, before it rose.
-    engine::GameObject* stars = play.View()->TradeTable->FindChild("StarsParticles");
-    ASSERT_NE(stars, nullptr);
-    EXPECT_NEAR(stars->Position().x, c.world.x, 1e-3f);
-    EXPECT_NEAR(stars->Position().y, c.placedY, 1e-3f);
-    EXPECT_NEAR(toy->Position().x, c.world.x, 1e-3f);
-    EXPECT_GE(toy->Position().y, c.placedY - 1e-3f);
+    // Put down there (a frame or two of the hop may have run).
+    const engine::Vec3 placed = world(c.placed);
+    const engine::Vec3 settled = world(c.settled);
+    for (const auto& [now, from, to] : {std::tuple{toy->Position().x, placed.x, settled.x},
+                                        std::tuple{toy->Position().y, placed.y, settled.y}}) {
+      EXPECT_GE(now, std::min(from, to) - 1e-3f);
+      EXPECT_LE(now, std::max(from, to) + 1e-3f);
+    }
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->ItemID(), "Popit0");
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->Mine->SortingOrder(), 3);
+    // The stars burst where the toy comes to rest.
+    engine::GameObject* stars = play.View()->TradeTable->FindChild("StarsParticles");
+    ASSERT_NE(stars, nullptr);
+    EXPECT_NEAR(stars->Position().x, settled.x, 1e-3f);
+    EXPECT_NEAR(stars->Position().y, settled.y, 1e-3f);
     play.game.Wait(0.12);
-    EXPECT_NEAR(toy->Position().y, c.settledY, 1e-3f);
+    EXPECT_NEAR(toy->Position().x, settled.x, 1e-3f);
+    EXPECT_NEAR(toy->Position().y, settled.y, 1e-3f);
   }
 }
 

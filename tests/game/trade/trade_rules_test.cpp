@@ -299,8 +299,9 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
       EXPECT_FALSE(hand->ActiveSelf());
       EXPECT_EQ(hand->LocalScale(), (engine::Vec3{1, 1, 1}));
     }
-    EXPECT_EQ(rig.UserHand()->Position(), (engine::Vec3{0, -8, 0}));
-    EXPECT_EQ(rig.BotHand()->Position(), (engine::Vec3{0, 9, 0}));
+    EXPECT_EQ(rig.UserHand()->LocalPosition(), table_layout::kUserHandPark);
+    EXPECT_EQ(rig.BotHand()->LocalPosition(), table_layout::kBotHandPark);
+    EXPECT_EQ(rig.BotHand()->LocalEuler(), (engine::Vec3{}));
     for (engine::GameObject* b : {rig.view->UserAdd.Get(), rig.view->UserAccept.Get(),
                                   rig.view->UserRefuse.Get(), rig.trade->BotAddMoreBtn.Get(),
                                   rig.trade->BotTardeBtn.Get(), rig.trade->BotCancelBtn.Get()}) {
@@ -311,7 +312,9 @@ TEST(TradeRules, AResetStopsTheTimelinesWithoutTheirFollowUps) {
     EXPECT_EQ(rig.losePanel->shown, 0);
     EXPECT_EQ(rig.BotToys(), 0u);
     EXPECT_TRUE(rig.trade->CanAct());
-    EXPECT_EQ(rig.view->UserHolder->Position(), (engine::Vec3{0, -1.2f, 0}));
+    EXPECT_EQ(rig.view->UserHolder->LocalPosition(), table_layout::kUserHolder);
+    for (const engine::GameObject* holder : {rig.view->UserHolder.Get(), rig.view->BotHolder.Get()})
+      EXPECT_EQ(holder->LocalScale(), (engine::Vec3{1, 1, 1}));
     for (std::size_t i = 0; i < built.size(); ++i)
       EXPECT_EQ(placed[i]->LocalPosition(), built[i]) << placed[i]->Name() << " left its place";
   }
@@ -331,27 +334,28 @@ TEST(BotToys, TheBotsToyFliesFromAboveToARandomSpotOfTheSeed) {
   TableRig rig(42);
   engine::Random probe = rig.Scene().Rng();
   rig.trade->BotAddElement();
-  // One draw picks the toy among all of the catalogue's, then x, then y.
+  // One draw picks the toy among all of the catalogue's, then x, then y: a spot in the
+  // bot's room for toys, around its holder.
   const int pick = probe.Range(0, static_cast<int>(rig.price->Toys().size()));
-  const float x = probe.Range(-1.75f, 1.83f);
-  const float y = probe.Range(3.75f, 4.96f);
+  const float x = probe.Range(-table_layout::kPileHalf.x, table_layout::kPileHalf.x);
+  const float y = probe.Range(-table_layout::kPileHalf.y, table_layout::kPileHalf.y);
   ASSERT_EQ(rig.BotToys(), 1u);
   engine::GameObject* toy = rig.view->BotHolder->Child(0);
   const std::string id = ItemId(rig.price->Toys()[static_cast<std::size_t>(pick)]);
   EXPECT_EQ(toy->Name(), id);
   EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->ItemID(), id);
-  EXPECT_EQ(toy->Position(), (engine::Vec3{0, 8, 0}));
+  EXPECT_EQ(toy->LocalPosition(), (engine::Vec3{0, table_layout::kBotToyEntryY, 0}));
   EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->Mine->SortingOrder(), 3);
   EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->MyShadow->SortingOrder(), 2);
   EXPECT_EQ(rig.trade->BotScore, 1);
   EXPECT_FALSE(rig.table->FindChild("StarsParticles"));
   rig.Wait(0.3);
-  EXPECT_GT(toy->Position().y, y);  // still on its way down
+  EXPECT_GT(toy->LocalPosition().y, y);  // still on its way down
   rig.Wait(0.3);
-  EXPECT_NEAR(toy->Position().x, x, 1e-5f);
-  EXPECT_NEAR(toy->Position().y, y, 1e-5f);
+  EXPECT_NEAR(toy->LocalPosition().x, x, 1e-5f);
+  EXPECT_NEAR(toy->LocalPosition().y, y, 1e-5f);
   EXPECT_TRUE(rig.table->FindChild("StarsParticles"));  // where it landed
-  EXPECT_NEAR(rig.table->FindChild("StarsParticles")->Position().y, y, 1e-5f);
+  EXPECT_NEAR(rig.table->FindChild("StarsParticles")->Position().y, toy->Position().y, 1e-5f);
   // A second toy is drawn above the first.
   rig.trade->BotAddElement();
   EXPECT_EQ(rig.view->BotHolder->Child(1)->GetComponent<InstatiatedSprite>()->Mine->SortingOrder(),
