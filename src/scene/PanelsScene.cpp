@@ -33,7 +33,7 @@ constexpr float kButtonSize = 56.0f;
 constexpr float kBodySize = 44.0f;
 constexpr float kZoneSize = 34.0f;
 
-// The dim behind a panel or pop-up: a plum sheet whose alpha the panel fades to 0.7.
+// The dim behind a panel or pop-up: a plum sheet whose alpha the panel fades in.
 engine::Image* Dim(SceneContext& ctx, engine::GameObject* canvas, const char* name) {
   engine::GameObject* o = ui::Stretch(ctx.scene, canvas, name);
   auto* dim = o->AddComponent<engine::Image>();
@@ -61,9 +61,9 @@ engine::GameObject* Title(SceneContext& ctx, engine::GameObject* parent, const c
 }
 
 engine::GameObject* Picture(SceneContext& ctx, engine::GameObject* parent, const char* sprite,
-                            float y) {
+                            float y, float size) {
   engine::Image* picture = ui::Image(ctx.scene, parent, "EmojiObject", ctx.Sprite(sprite),
-                                     Place{{0.5f, 0.5f}, {0, y}, {420, 420}});
+                                     Place{{0.5f, 0.5f}, {0, y}, {size, size}});
   picture->SetRaycastTarget(false);
   return picture->Object();
 }
@@ -76,18 +76,24 @@ engine::GameObject* MultiplierBar(SceneContext& ctx, engine::GameObject* parent,
       ui::Image(ctx.scene, parent, "MultiplierBar", ctx.Sprite("panels/multiplier_bar.svg"),
                 Place{{0.5f, 0.5f}, {0, y}, {720, 120}});
   bar->SetRaycastTarget(false);
-  struct Zone {
-    const char* name;
-    const char* words;
-    float x;
+  // Each zone's label on its middle, from the panel's table of zones: the middle one, a
+  // pair for each zone further out, and the plain x1 ends out to the bar's edge (350).
+  constexpr float kBarEnd = 350.0f;
+  const auto label = [&](std::string name, int factor, float x) {
+    Words(ctx, bar->Object(), name.c_str(), "x" + std::to_string(factor),
+          Place{{0.5f, 0.5f}, {x, 0}, {120, 60}}, kZoneSize);
   };
-  const Zone zones[] = {{"ZoneLeft1", "x1", -244},
-                        {"ZoneLeft2", "x2", -104},
-                        {"Zone3", "x3", 0},
-                        {"ZoneRight2", "x2", 104},
-                        {"ZoneRight1", "x1", 244}};
-  for (const Zone& z : zones)
-    Words(ctx, bar->Object(), z.name, z.words, Place{{0.5f, 0.5f}, {z.x, 0}, {120, 60}}, kZoneSize);
+  label("Zone" + std::to_string(kMultiplierZones[0].factor), kMultiplierZones[0].factor, 0.0f);
+  float from = kMultiplierZones[0].reach;
+  const auto pair = [&](int factor, float to) {
+    const float x = (from + to) * 0.5f;
+    label("ZoneLeft" + std::to_string(factor), factor, -x);
+    label("ZoneRight" + std::to_string(factor), factor, x);
+    from = to;
+  };
+  for (std::size_t i = 1; i < std::size(kMultiplierZones); ++i)
+    pair(kMultiplierZones[i].factor, kMultiplierZones[i].reach);
+  pair(1, kBarEnd);
   engine::Image* arrow =
       ui::Image(ctx.scene, bar->Object(), "Arrow", ctx.Sprite("panels/arrow.svg"),
                 Place{{0.5f, 0.5f}, {WinPanel::kArrowFrom, WinPanel::kArrowY}, {90, 110}});
@@ -102,7 +108,7 @@ template <class Panel, class Settle>
 engine::GameObject* PopItButton(SceneContext& ctx, engine::GameObject* canvas, Panel* panel,
                                 float y, Settle settle) {
   return ui::Button(ctx.scene, canvas, "PopItButton", ctx.Sprite("panels/btn_popit.svg"),
-                    Place{{0.5f, 0.5f}, {330, y}, {140, 140}},
+                    Place{{0.5f, 0.5f}, {330, y}, {150, 150}},
                     ui::On(panel,
                            [settle](Panel& p) {
                              (p.*settle)();
@@ -112,6 +118,34 @@ engine::GameObject* PopItButton(SceneContext& ctx, engine::GameObject* canvas, P
       ->Object();
 }
 
+// The card under a result panel's content, nine-sliced from one small picture.
+engine::GameObject* ResultCard(SceneContext& ctx, engine::GameObject* canvas, Vec2 size, float y) {
+  engine::Image* card = ui::Image(ctx.scene, canvas, "Card", ctx.Sprite("panels/result_card.svg"),
+                                  Place{{0.5f, 0.5f}, {0, y}, size});
+  card->SetSliceBorders(96.0f);
+  return card->Object();
+}
+
+// One toy of the win card's row: its picture over its name.
+engine::Template WonToyTemplate(SceneContext& ctx) {
+  const engine::SpriteHandle none = ctx.Sprite("panels/result_card.svg");
+  return engine::Template("WonToy", [none](engine::Scene& s, engine::GameObject* parent) {
+    engine::GameObject* toy = ui::Node(s, parent, "WonToy", Place{{0.5f, 0.5f}, {0, 0}, {210, 250}});
+    engine::Image* picture =
+        ui::Image(s, toy, "Picture", none, Place{{0.5f, 0.5f}, {0, 40}, {160, 160}});
+    picture->SetRaycastTarget(false);
+    engine::Text* name = ui::Label(s, toy, "Name", "", Place{{0.5f, 0.5f}, {0, -82}, {210, 84}},
+                                   30.0f, kInk);
+    name->SetBold(true);
+    name->SetWrap(true);
+    name->SetRaycastTarget(false);
+    return toy;
+  });
+}
+
+// The win card, 960 x 1500 about the screen's middle, from the top: the title ribbon over
+// the card's top edge, the beaming face with the pop game's button beside it, the row of
+// the toys just won, the earned bar, the multiplier bar, the ad's claim and the plain one.
 void BuildWinPanel(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "WinPanel", layers::kPanels);
@@ -119,24 +153,28 @@ void BuildWinPanel(SceneContext& ctx) {
   ctx.view->WinPanel = canvas;
   auto* panel = canvas->AddComponent<WinPanel>();
   panel->Background = Dim(ctx, canvas, "Background");
+  panel->Card = ResultCard(ctx, canvas, {960, 1500}, -10);
 
-  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_win.svg", "YOU WIN!", 660);
-  panel->EmojiObject = Picture(ctx, canvas, "panels/win_picture.svg", 330);
+  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_win.svg", "YOU WIN!", 700);
+  panel->EmojiObject = Picture(ctx, canvas, "panels/win_picture.svg", 470, 280);
   // Off to the pop game, with the winnings claimed plainly on the way.
-  panel->PopItButton = PopItButton(ctx, canvas, panel, 250, &WinPanel::Claim);
+  panel->PopItButton = PopItButton(ctx, canvas, panel, 470, &WinPanel::Claim);
+
+  panel->WonToys = ui::Node(s, canvas, "WonToys", Place{{0.5f, 0.5f}, {0, 205}, {880, 250}});
+  panel->WonToy = WonToyTemplate(ctx);
 
   engine::Image* earned =
       ui::Image(s, canvas, "EanedBarObject", ctx.Sprite("panels/earned_bar.svg"),
-                Place{{0.5f, 0.5f}, {0, 40}, {640, 140}});
+                Place{{0.5f, 0.5f}, {0, -2}, {640, 140}});
   earned->SetRaycastTarget(false);
   panel->EanedBarObject = earned->Object();
   panel->EarnedText = Words(ctx, earned->Object(), "EarnedText", "Earned: 0",
                             Place{{0.5f, 0.5f}, {70, 0}, {440, 100}}, kButtonSize, kInk);
 
-  panel->MultiplierBar = MultiplierBar(ctx, canvas, *panel, -160);
+  panel->MultiplierBar = MultiplierBar(ctx, canvas, *panel, -170);
 
   engine::Button* ad = ui::Button(s, canvas, "AdButtonObject", ctx.Sprite("panels/btn_ad.svg"),
-                                  Place{{0.5f, 0.5f}, {0, -380}, {600, 180}},
+                                  Place{{0.5f, 0.5f}, {0, -405}, {600, 180}},
                                   ui::On(panel, [](WinPanel& p) { p.WatchAdd(); }), {}, 64.0f,
                                   Color::White(), ui::Click::Sound);
   panel->AdButtonObject = ad->Object();
@@ -145,7 +183,7 @@ void BuildWinPanel(SceneContext& ctx) {
 
   // The plain claim comes last, after a pause: LoseBtn is its place on the panel.
   engine::GameObject* last =
-      ui::Node(s, canvas, "LoseBtn", Place{{0.5f, 0.5f}, {0, -600}, {520, 160}});
+      ui::Node(s, canvas, "LoseBtn", Place{{0.5f, 0.5f}, {0, -615}, {520, 160}});
   panel->LoseBtn = last;
   engine::Button* claim = ui::Button(s, last, "ClaimButton", ctx.Sprite("panels/btn_claim.svg"),
                                      Place{{0.5f, 0.5f}, {0, 0}, {520, 160}},
@@ -155,7 +193,7 @@ void BuildWinPanel(SceneContext& ctx) {
 
   // Over everything else of the panel, at rest at scale 0 until a press finds no ad.
   engine::Image* notice = ui::Image(s, canvas, "AdsNotready", ctx.Sprite("panels/notice_no_ad.svg"),
-                                    Place{{0.5f, 0.5f}, {0, -160}, {640, 240}});
+                                    Place{{0.5f, 0.5f}, {0, -170}, {640, 240}});
   notice->SetRaycastTarget(false);
   Words(ctx, notice->Object(), "Message", "No video now,\ntry again soon!",
         Place{{0.5f, 0.5f}, {80, 0}, {400, 160}}, kBodySize);
@@ -163,6 +201,8 @@ void BuildWinPanel(SceneContext& ctx) {
   panel->AdsNotready = notice->Object();
 }
 
+// The lose card, 960 x 1080 about the screen's middle: the title ribbon, the sad face with
+// the pop game's button beside it, what happened in words, and the way back.
 void BuildLosePanel(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "LosePanel", layers::kPanels);
@@ -170,13 +210,17 @@ void BuildLosePanel(SceneContext& ctx) {
   ctx.view->LosePanel = canvas;
   auto* panel = canvas->AddComponent<LosePanel>();
   panel->Background = Dim(ctx, canvas, "Background");
-  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_lose.svg", "NO DEAL!", 560);
-  panel->EmojiObject = Picture(ctx, canvas, "panels/lose_picture.svg", 180);
-  panel->PopItButton = PopItButton(ctx, canvas, panel, 100, &LosePanel::Lose);
-  Words(ctx, canvas, "Message", "Your toys go back to your shelf.",
-        Place{{0.5f, 0.5f}, {0, -120}, {860, 120}}, kBodySize);
+  panel->Card = ResultCard(ctx, canvas, {960, 1080}, 0);
+  panel->TitleObject = Title(ctx, canvas, "panels/ribbon_lose.svg", "NO DEAL!", 500);
+  panel->EmojiObject = Picture(ctx, canvas, "panels/lose_picture.svg", 230, 300);
+  panel->PopItButton = PopItButton(ctx, canvas, panel, 230, &LosePanel::Lose);
+  engine::Text* message =
+      Words(ctx, canvas, "Message", "You stopped the trade.\nYour toys go back to your shelf.",
+            Place{{0.5f, 0.5f}, {0, -90}, {840, 150}}, kBodySize, kInk);
+  message->SetWrap(true);
+  panel->Message = message->Object();
   engine::Button* again = ui::Button(s, canvas, "LoseBtn", ctx.Sprite("panels/btn_again.svg"),
-                                     Place{{0.5f, 0.5f}, {0, -330}, {560, 170}},
+                                     Place{{0.5f, 0.5f}, {0, -340}, {560, 170}},
                                      ui::On(panel, [](LosePanel& p) { p.Lose(); }), {}, 64.0f,
                                      Color::White(), ui::Click::Sound);
   Words(ctx, again->Object(), "Label", "Try again", Place{{0.5f, 0.5f}, {65, 19}, {360, 100}},

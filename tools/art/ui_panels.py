@@ -220,6 +220,14 @@ def prompt_card(w, h, header, picture, header_h=200):
     return doc.text()
 
 
+def result_card():
+    """The card under a result panel's content: a cream face with a plum edge, drawn small
+    and nine-sliced to the panel's size."""
+    doc = S.Svg(400, 400)
+    doc.add(St.card(doc, 24, 20, 352, 344, colour=P.WHITE, radius=64, line="#B48AD8", width=10))
+    return doc.text()
+
+
 def _empty_purse(doc):
     """A coin purse, open and empty, with a worried face and one last coin beside it."""
     x, y = 430, 200
@@ -336,6 +344,10 @@ def entries():
               "Saving-fails notice: long plum pill with a red exclamation mark in a white "
               "disc; the words to its right, in one or two lines (about 680 x 100 from x 170).",
               "`SaveNotice`", "900 x 180"),
+        Entry("panels/result_card.svg", result_card,
+              "Result card: a cream card with a lilac edge and a soft shadow.",
+              "the card under the win and lose panels' content", "nine-sliced to 960 x 1500 "
+              "(win) and 960 x 1080 (lose)", slices=(96, 96, 96, 96)),
         Entry("panels/nocoins_card.svg", lambda: prompt_card(860, 760, P.ORANGE, _empty_purse),
               "Not-enough-coins card: orange header, an empty purse with a worried face and "
               "one last coin.", "`PopUpNoCoins`' `PopUpContainer`", "860 x 760",

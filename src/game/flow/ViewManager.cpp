@@ -262,7 +262,10 @@ void ViewManager::WinGame(std::int32_t coins) {
   CreditBotToys();
   RefreshShelves();
   if (engine::GameObject* panel = WinPanel.Get()) {
-    if (auto* win = panel->GetComponent<toyswap::WinPanel>()) win->SetWinnings(coins);
+    if (auto* win = panel->GetComponent<toyswap::WinPanel>()) {
+      win->ShowWonToys(ToyIds(BotHolder.Get()));
+      win->SetWinnings(coins);
+    }
     panel->SetActive(true);
   }
 }

@@ -11,7 +11,7 @@ class Image;
 
 namespace toyswap {
 
-// The panel shown when a trade game is lost. It animates in with the sound "Lost" each time
+// The card shown when a trade game is lost (the player stopped it). It animates in with the sound "Lost" each time
 // it is shown; its button starts a game reset and hides it. It owns its show sequence and
 // stops it before it builds the next.
 class LosePanel : public engine::Component {
@@ -21,6 +21,8 @@ class LosePanel : public engine::Component {
   engine::Ref<engine::GameObject> TitleObject;
   engine::Ref<engine::GameObject> EmojiObject;
   engine::Ref<engine::GameObject> PopItButton;
+  engine::Ref<engine::GameObject> Card;     // the card under the content, shown first
+  engine::Ref<engine::GameObject> Message;  // what happened, in words
 
   // The panel's button: a game reset (the table toys are back with the player already),
   // then the panel hides.

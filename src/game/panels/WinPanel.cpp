@@ -8,6 +8,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/economy/PriceManager.h"
+#include "game/economy/TradableScriptable.h"
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
 #include "platform/scene/GameObject.h"
@@ -42,9 +43,46 @@ engine::Tween ScaleIn(const engine::Ref<engine::GameObject>& piece, float second
 
 int WinPanel::FactorAt(float arrowX) {
   const float distance = std::abs(arrowX);
-  if (distance < 69.0f) return 3;
-  if (distance > 69.0f && distance <= 138.0f) return 2;
-  return 1;  // exactly 69, beyond 138 (and a position that is not a number)
+  // The middle zone ends below its reach, the others at it; its very border (and a
+  // position that is not a number) falls to x1.
+  const MultiplierZone& middle = kMultiplierZones[0];
+  if (distance < middle.reach) return middle.factor;
+  float from = middle.reach;
+  for (const MultiplierZone& zone : kMultiplierZones) {
+    if (&zone == &middle) continue;
+    if (distance > from && distance <= zone.reach) return zone.factor;
+    from = zone.reach;
+  }
+  return 1;
+}
+
+void WinPanel::ShowWonToys(const std::vector<std::string>& ids) {
+  engine::GameObject* row = WonToys.Get();
+  if (!row) return;
+  engine::Scene& scene = GetScene();
+  scene.DestroyChildren(row);
+  const PriceManager* price = PriceManager::Instance();
+  const std::size_t places = std::min(ids.size(), kMaxWonToys);
+  constexpr float kPlace = 220.0f;  // the width of one toy's place, in reference pixels
+  for (std::size_t i = 0; i < places; ++i) {
+    engine::GameObject* toy = scene.Instantiate(WonToy, row, false);
+    if (!toy) return;
+    toy->SetName("WonToy" + std::to_string(i));
+    const float x = (static_cast<float>(i) - static_cast<float>(places - 1) * 0.5f) * kPlace;
+    toy->SetLocalPosition({x, 0.0f, 0.0f});
+    const TradableScriptable* record = price ? price->Record(ids[i]) : nullptr;
+    const bool last = i + 1 == places && ids.size() > places;
+    if (engine::GameObject* picture = toy->FindChild("Picture")) {
+      if (auto* image = picture->GetComponent<engine::Image>(); image && record)
+        image->SetSprite(record->TradableSprite);
+    }
+    if (engine::GameObject* name = toy->FindChild("Name")) {
+      if (auto* text = name->GetComponent<engine::Text>()) {
+        text->SetText(last ? "+" + std::to_string(ids.size() - places + 1)
+                           : (record ? record->Name : std::string()));
+      }
+    }
+  }
 }
 
 void WinPanel::SetWinnings(std::int32_t amount) {
@@ -62,7 +100,7 @@ float WinPanel::ArrowX() const {
 void WinPanel::ResetEverything() {
   if (engine::Image* bg = Background.Get()) engine::TweenFade(bg, 0.0f, 0.0f);
   for (const auto* piece : {&EanedBarObject, &AdButtonObject, &MultiplierBar, &LoseBtn,
-                            &TitleObject, &EmojiObject, &PopItButton}) {
+                            &TitleObject, &EmojiObject, &PopItButton, &Card, &WonToys}) {
     ScaleNow(*piece, kHidden);
   }
 }
@@ -73,13 +111,15 @@ void WinPanel::OnActivated() {
   ResetEverything();
   // The fade runs beside the show, not in it; it starts from the 0 that the reset's
   // tween writes in the same update, just before it.
-  if (engine::Image* bg = Background.Get()) engine::TweenFade(bg, 0.7f, 0.4f);
+  if (engine::Image* bg = Background.Get()) engine::TweenFade(bg, kDimAlpha, 0.4f);
 
   WinSequence = engine::Sequence::Create(GetScene());
   WinSequence.BindTo(this)
       .Append(ScaleIn(TitleObject, 0.1f))
+      .Join(ScaleIn(Card, 0.1f))
       .Append(ScaleIn(EmojiObject, 0.2f))
       .Join(ScaleIn(PopItButton, 0.2f))
+      .Join(ScaleIn(WonToys, 0.2f))
       .Append(ScaleIn(EanedBarObject, 0.2f))
       .Append(ScaleIn(MultiplierBar, 0.2f))
       .Append(ScaleIn(AdButtonObject, 0.2f))

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
 #include "platform/tween/Tween.h"
 
 namespace engine {
@@ -14,7 +17,21 @@ class Text;
 
 namespace toyswap {
 
-// The panel over the trade screen after a won trade. It shows the winnings and offers two
+// The zones of the multiplier bar, from the middle out: a zone covers the arrow's |x| up to
+// `reach` (the middle one below it, the others up to and including it); past the last, x1.
+// The bar's labels, the art's borders and FactorAt all read this one table.
+struct MultiplierZone {
+  float reach;
+  int factor;
+};
+inline constexpr MultiplierZone kMultiplierZones[] = {{69.0f, 3}, {138.0f, 2}};
+
+// How dark a result card's dim grows: nothing of the table shows through the card, and
+// only a shade of it round the card.
+inline constexpr float kDimAlpha = 0.85f;
+
+// The card over the trade screen after a won trade. It shows the toys just won and the
+// winnings, and offers two
 // ways out: a plain claim, or a rewarded advertisement that pays double or triple,
 // depending on where the sweeping arrow stands over the multiplier bar when the ad button
 // is pressed. Both pay, start a game reset and hide the panel. The winnings of one
@@ -41,12 +58,20 @@ class WinPanel : public engine::Component {
   engine::Ref<engine::GameObject> TitleObject;
   engine::Ref<engine::GameObject> EmojiObject;
   engine::Ref<engine::GameObject> PopItButton;
+  engine::Ref<engine::GameObject> Card;     // the card under the content, shown first
+  engine::Ref<engine::GameObject> WonToys;  // the row of the toys just won
+  engine::Template WonToy;  // one toy of the row: a "Picture" image and a "Name" text
   engine::Ref<engine::Text> AdTextBtn;   // "Claim " and the claim of the arrow's zone
   engine::Ref<engine::Text> EarnedText;  // "Earned: " and the winnings
 
-  // The factor of the zone under the arrow at local x: 3 in the middle (|x| below 69), 2 on
-  // either side of it (above 69 up to 138), 1 beyond and at exactly 69.
+  // The factor of the zone under the arrow at local x (kMultiplierZones): 3 in the middle
+  // (|x| below 69), 2 on either side of it (above 69 up to 138), 1 beyond and at exactly 69.
   static int FactorAt(float arrowX);
+  // How many toys the row shows at most; more are summed up in the last place ("+3").
+  static constexpr std::size_t kMaxWonToys = 4;
+
+  // Lays out the row of the toys just won (their pictures and names), in table order.
+  void ShowWonToys(const std::vector<std::string>& ids);
 
   // Stores the winnings and labels the earned bar; the screen director calls it before it
   // shows the panel.

@@ -6,6 +6,7 @@
 
 #include "PanelRig.h"
 #include "game/panels/AdNotReadyAnim.h"
+#include "game/panels/WinPanel.h"
 #include "game/panels/AddMoreAnim.h"
 #include "game/panels/LosePanel.h"
 #include "game/trade/TradeTableManager.h"
@@ -49,7 +50,7 @@ TEST(LosePanel, ShowsWithLostEachTimeAndItsButtonOnlyResets) {
   EXPECT_LT(rig.Scale("LoseBtn"), 1.0f);
   rig.Frames(13);  // 0.52 s: the show is over
   EXPECT_FLOAT_EQ(rig.Scale("LoseBtn"), 1.0f);
-  EXPECT_FLOAT_EQ(rig.background->Alpha(), 0.7f);
+  EXPECT_FLOAT_EQ(rig.background->Alpha(), kDimAlpha);
 
   rig.panel->Lose();
   EXPECT_EQ(rig.resets, 1);

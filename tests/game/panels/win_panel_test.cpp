@@ -106,7 +106,7 @@ TEST(WinPanel, ShowsPieceByPieceWhileTheArrowSweepsToAndFro) {
   EXPECT_FLOAT_EQ(rig.Scale("PopItButton"), 1.0f);
   EXPECT_LT(rig.Scale("EanedBarObject"), 1.0f);
   rig.Frames(6);  // 0.42 s
-  EXPECT_FLOAT_EQ(rig.background->Alpha(), 0.7f);
+  EXPECT_FLOAT_EQ(rig.background->Alpha(), kDimAlpha);
   rig.Frames(20);  // 0.75 s: the arrow has crossed the bar once
   EXPECT_NEAR(rig.ArrowX(), WinPanel::kArrowTo, 1.0f);
   rig.Frames(45);  // 1.5 s: back again, and the claim button still waits
