@@ -7,12 +7,13 @@
 #include "platform/ads/Ads.h"
 #include "platform/core/Log.h"
 #include "platform/input/PointerScript.h"
+#include "platform/input/Reach.h"
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/ui/ScreenHitCenter.h"
 
 namespace toyswap {
 
@@ -39,12 +40,18 @@ void ScriptRunner::Settle() {
 
 bool ScriptRunner::Resolve(const ScriptTarget& target, int line, engine::Vec2& at,
                            std::string* error) {
+  const std::string where = "line " + std::to_string(line) + ": ";
   if (target.IsPoint()) {
     at = {static_cast<float>(target.x), static_cast<float>(target.y)};
+    const engine::Vec2 size = scene_.Get<engine::Screen>().ReferenceSize();
+    if (at.x < 0 || at.y < 0 || at.x > size.x || at.y > size.y) {
+      *error = where + "the point " + std::to_string(static_cast<int>(at.x)) + "," +
+               std::to_string(static_cast<int>(at.y)) + " is off the screen";
+      return false;
+    }
     return true;
   }
-  const engine::GameObject* o = scene_.Find(target.path);
-  const std::string where = "line " + std::to_string(line) + ": ";
+  engine::GameObject* o = scene_.Find(target.path);
   if (!o) {
     *error = where + "no object matches '" + engine::Log::Printable(target.path) + "'";
     return false;
@@ -53,12 +60,13 @@ bool ScriptRunner::Resolve(const ScriptTarget& target, int line, engine::Vec2& a
     *error = where + "'" + engine::Log::Printable(target.path) + "' is not active";
     return false;
   }
-  const auto centre = engine::ScreenHitCenter(o);
-  if (!centre) {
-    *error = where + "'" + engine::Log::Printable(target.path) + "' has nothing to touch";
+  // Touched as a finger would: on the screen, and not under something else.
+  const engine::Reach reach = engine::ReachOf(o);
+  if (!reach.reaches) {
+    *error = where + reach.Problem(target.path);
     return false;
   }
-  at = *centre;
+  at = reach.point;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "game/pop/PopButton.h"
 #include "game/pop/PopDump.h"
 #include "game/shelf/TradableBtn.h"
+#include "platform/input/Reach.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/render/SpriteRenderer.h"
@@ -116,6 +117,7 @@ Json DumpState(engine::Scene& scene) {
   }
   out["active"] = std::move(active);
   Json shelf = Json::array();
+  Json inView = Json::array();  // the shelf's buttons a finger can reach now
   if (view) {
     const bool trade = Shown(view->GameCanvas);
     engine::GameObject* content =
@@ -123,12 +125,17 @@ Json DumpState(engine::Scene& scene) {
               : (Shown(view->PopCanvas) ? view->PopsScorllerContent.Get() : nullptr);
     if (content) {
       for (engine::GameObject* child : content->Children()) {
-        if (auto* b = child->GetComponent<TradableBtn>()) shelf.push_back(b->ItemId());
-        if (auto* b = child->GetComponent<PopButton>()) shelf.push_back(b->ItemId());
+        std::string id;
+        if (auto* b = child->GetComponent<TradableBtn>()) id = b->ItemId();
+        if (auto* b = child->GetComponent<PopButton>()) id = b->ItemId();
+        if (id.empty()) continue;
+        if (engine::ReachOf(child).reaches) inView.push_back(id);
+        shelf.push_back(std::move(id));
       }
     }
   }
   out["shelf"] = std::move(shelf);
+  out["shelfInView"] = std::move(inView);
   out["pop"] = PopDump(scene);
   Json store = Json::object();
   if (const engine::KeyValueStore* kv = scene.Find<engine::KeyValueStore>()) {

@@ -44,8 +44,8 @@ void OpenPrompt(GameFixture& game) {
 TEST(RatingPrompt, FiveStarsOpenTheStoresRatingPageAndTheEntryGoes) {
   GameFixture game;
   OpenPrompt(game);
-  // The menu behind cannot be pressed through the dim.
-  game.Tap("RateUsCanvas/Background");
+  // The menu behind cannot be pressed through the dim (touched above the card).
+  game.TapAt({540, 1860});
   EXPECT_EQ(game.Dump()["screen"], "menu");
   game.Tap("Star5");
   EXPECT_EQ(Opened(game), std::vector<std::string>{kRatingLink});

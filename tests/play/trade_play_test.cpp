@@ -2,6 +2,8 @@
 // dragged from the shelf, the table buttons touched, to the win or the loss.
 #include <gtest/gtest.h>
 
+#include "platform/ui/ScreenHitCenter.h"
+
 #include "game/trade/TableLayout.h"
 
 #include <string>
@@ -89,8 +91,8 @@ TEST(TradePlay, CancellingGivesThePlayersToysBack) {
     EXPECT_EQ(state["owned"][id.get<std::string>()], fresh);
   }
   EXPECT_EQ(state["coins"], 200);
-  // Touches after the cancel change nothing.
-  game.Tap("UserAccept");
+  // Touches after the cancel change nothing, not even one where the trade button was.
+  game.TapAt(*engine::ScreenHitCenter(game.Find("UserAccept")));
   game.Wait(2.5);
   EXPECT_FALSE(game.IsActive("WinPanel"));
 }

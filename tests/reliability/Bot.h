@@ -6,6 +6,7 @@
 // then through the rewarded ad), and pops pop-it boards. Its choices come from its own
 // seeded source, so a seed replays a whole run.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -117,6 +118,11 @@ class Bot {
 
  private:
   bool Chance(int percent) { return random_.Range(0, 100) < percent; }
+  // A sideways swipe along the shelf, either way, that scrolls it.
+  std::string Swipe() {
+    return Chance(50) ? "drag 900,300 to 200,300 over 0.3\nwait 0.8"
+                      : "drag 200,300 to 900,300 over 0.3\nwait 0.8";
+  }
 
   template <class T>
   const T& Pick(const std::vector<T>& from) {
@@ -148,8 +154,17 @@ class Bot {
     if (tradeGames_ >= wantTrades_) return {"tap HomeBtn\nwait 1", Move::Home, {}};
     const Json& pile = s["table"]["player"];
     const int coins = s["coins"].get<int>();
+    // Only what a finger can reach: a toy scrolled out of the shelf's window is brought
+    // in by a sideways swipe first.
     std::vector<std::string> owned, forSale;
+    const Json& inView = s["shelfInView"];
+    bool ownedOutOfView = false;
     for (const Json& idJson : s["shelf"]) {
+      const std::string id = idJson.get<std::string>();
+      const bool seen = std::find(inView.begin(), inView.end(), idJson) != inView.end();
+      if (!seen && s["owned"].value(id, 0) > 0) ownedOutOfView = true;
+    }
+    for (const Json& idJson : inView) {
       const std::string id = idJson.get<std::string>();
       const int count = s["owned"].value(id, 0);
       if (count > 0) owned.push_back(id);
@@ -164,6 +179,7 @@ class Bot {
         const std::string id = Pick(forSale);
         return {"tap ScorllerContent/" + id + "\nwait 0.3", Move::Buy, id};
       }
+      if (owned.empty() && ownedOutOfView) return {Swipe(), Move::Other, {}};
       if (owned.empty() || Chance(10)) {
         static const std::vector<std::string> tabs = {"PopTab", "PlushTab", "SpinnerTab",
                                                       "FidgetTab"};

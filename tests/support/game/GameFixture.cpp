@@ -6,12 +6,12 @@
 #include "app/StateDump.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/PointerScript.h"
+#include "platform/input/Reach.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
-#include "platform/ui/ScreenHitCenter.h"
 
 namespace testing_support {
 
@@ -65,13 +65,14 @@ bool GameFixture::IsActive(std::string_view path) {
 }
 
 engine::Vec2 GameFixture::Point(std::string_view target) {
-  const engine::GameObject* o = Find(target);
+  engine::GameObject* o = Find(target);
   EXPECT_NE(o, nullptr) << "no object " << target;
   if (!o) return {};
   EXPECT_TRUE(o->ActiveInHierarchy()) << target << " is not active";
-  const auto centre = engine::ScreenHitCenter(o);
-  EXPECT_TRUE(centre.has_value()) << target << " has nothing to touch";
-  return centre.value_or(engine::Vec2{});
+  // Touched as a finger would: on the screen, and not under something else.
+  const engine::Reach reach = engine::ReachOf(o);
+  EXPECT_TRUE(reach.reaches) << reach.Problem(target);
+  return reach.point;
 }
 
 void GameFixture::Settle() {
