@@ -72,7 +72,8 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   TradeTableManager* table = TradeTableManager::Instance();
   // A decided trade takes no more toys: the picture goes back, the count stays.
   if (table && table->IsDecided()) return;
-  engine::GameObject* copy = GetScene().Instantiate(DropObject, holder, true);
+  engine::GameObject* copy =
+      GetScene().Instantiate(DropObject, holder, false);  // at the table's scale
   if (!copy) return;
   copy->SetName(MyID);
   // Put down under the finger (never past the line between the halves), the toy hops into

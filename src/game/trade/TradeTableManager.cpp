@@ -264,7 +264,7 @@ void TradeTableManager::AddBotToy(bool endsAction) {
   PriceManager* pm = PriceManager::Instance();
   const TradableScriptable* toy = pm ? pm->GetRandomElementForBot() : nullptr;
   engine::GameObject* copy =
-      (view && toy) ? GetScene().Instantiate(DropObject, view->BotHolder.Get(), true) : nullptr;
+      (view && toy) ? GetScene().Instantiate(DropObject, view->BotHolder.Get(), false) : nullptr;
   if (!copy) {
     // Nothing to put on the table: the bot has nothing to say, and the table moves on.
     if (endsAction) CanDoOtherAction = true;
