@@ -5,6 +5,7 @@
 #include "game/fx/ArrowAnimation.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/LoadingAnimation.h"
+#include "game/fx/TouchShield.h"
 #include "game/prompts/GDPRCompliance.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -171,6 +172,12 @@ void BuildFade(SceneContext& ctx) {
   black->SetColor(engine::Color{0, 0, 0, 0});
   fade->SetActive(false);  // shown only during a fade
   ctx.view->FadeObject = fade;
+  // Over everything, clear: it takes the touches for a moment after a screen closes.
+  auto* shield = canvas->AddComponent<TouchShield>();
+  engine::GameObject* sheet = ui::Stretch(ctx.scene, canvas, "TouchShield");
+  sheet->AddComponent<engine::Image>()->SetColor(engine::Color{1, 1, 1, 0});
+  sheet->SetActive(false);
+  shield->Shield = sheet;
 }
 
 }  // namespace toyswap

@@ -2,6 +2,8 @@
 // come back to rest however often their screen is left, and analytics starts at boot.
 #include <gtest/gtest.h>
 
+#include "game/fx/TouchShield.h"
+
 #include <string>
 #include <vector>
 
@@ -50,7 +52,7 @@ TEST(Liveliness, EveryButtonClicksExactlyOnce) {
   }
   EXPECT_GT(punching, 10);
   game.Tap("AcceptButton");
-  game.Frames(1);
+  game.Wait(TouchShield::kRevealSeconds);  // the menu takes touches from then on
   EXPECT_EQ(Clicks(game), 1);
   game.Tap("MusicButton");
   EXPECT_EQ(Clicks(game), 2);

@@ -81,11 +81,13 @@ class Bot {
     std::set<std::string> active;
     for (const Json& name : state["active"])
       active.insert(name.get<std::string>());
-    if (adShowing) return {Chance(85) ? "ad watch" : "ad close", Move::WatchAd, {}};
+    if (adShowing)
+      return {Chance(85) ? "ad watch\nwait 0.3" : "ad close\nwait 0.3", Move::WatchAd, {}};
     if (!active.contains("WinPanel")) winShown_ = 0;
     if (!active.contains("LosePanel")) loseShown_ = false;
     if (!active.contains("PopUpNoCoins")) popUpShown_ = false;
-    if (screen == "consent") return {"tap AcceptButton", Move::Other, {}};
+    // A screen that a touch closed ignores touches for a quarter of a second.
+    if (screen == "consent") return {"tap AcceptButton\nwait 0.3", Move::Other, {}};
     if (active.contains("WinPanel")) return OnWinPanel();
     if (active.contains("LosePanel")) {
       if (!loseShown_) {
@@ -93,7 +95,7 @@ class Bot {
         return {"wait 1.5", Move::Wait, {}};
       }
       ++tradeGames_;
-      return {"tap LosePanel/LoseBtn\nwait 0.2", Move::Lose, {}};
+      return {"tap LosePanel/LoseBtn\nwait 0.3", Move::Lose, {}};
     }
     if (active.contains("PopUpNoCoins")) {
       if (!popUpShown_) {
@@ -144,7 +146,7 @@ class Bot {
       return {"wait 1.2", Move::Wait, {}};  // the notice hides itself
     }
     ++tradeGames_;
-    return {"tap WinPanel/LoseBtn/ClaimButton\nwait 0.2", Move::Claim, {}};
+    return {"tap WinPanel/LoseBtn/ClaimButton\nwait 0.3", Move::Claim, {}};
   }
 
   Step OnTable(const Json& s) {

@@ -52,7 +52,7 @@ void PlayAWhile(const fs::path& dir, const std::function<void(toyswap::PriceMana
   ASSERT_TRUE(booted.scene) << booted.error;
   engine::Scene& scene = *booted.scene;
   Play(scene, "frames 2\n");
-  if (toyswap::CurrentScreen(scene) == "consent") Play(scene, "tap AcceptButton\nframes 1\n");
+  if (toyswap::CurrentScreen(scene) == "consent") Play(scene, "tap AcceptButton\nwait 0.3\n");
   ASSERT_EQ(toyswap::CurrentScreen(scene), "menu");
   Play(scene, "tap TradeModeButton\nwait 1.5\ndump\n");  // the dump shows the store as found
   EXPECT_EQ(toyswap::CurrentScreen(scene), "trade");

@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/TouchShield.h"
 #include "game/panels/WinPanel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -35,6 +36,7 @@ void LosePanel::OnActivated() {
 
 void LosePanel::Lose() {
   if (GameManager* game = GameManager::Instance()) game->OnResetGame.Invoke();
+  ShieldTouches();  // a double tap's second touch would land on the table under the button
   Object()->SetActive(false);
 }
 

@@ -11,6 +11,7 @@
 #include "game/economy/TradableScriptable.h"
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/TouchShield.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TransformTweens.h"
@@ -167,12 +168,14 @@ void WinPanel::PayReward(int factor, std::uint32_t round) {
   if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
   ArrowSequence.Kill();
+  ShieldTouches();
   Object()->SetActive(false);
 }
 
 void WinPanel::Claim() {
   if (GameManager* game = GameManager::Instance()) game->Reset();
-  PayClaimOnce();  // the reset may have paid it already
+  PayClaimOnce();   // the reset may have paid it already
+  ShieldTouches();  // a double tap's second touch would land on the shelf under Claim
   Object()->SetActive(false);
 }
 

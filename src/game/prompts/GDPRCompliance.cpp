@@ -1,6 +1,7 @@
 #include "game/prompts/GDPRCompliance.h"
 
 #include "game/flow/ViewManager.h"
+#include "game/fx/TouchShield.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -25,6 +26,7 @@ void GDPRCompliance::acceptClicked() {
     store->Flush();
   }
   Object()->SetActive(false);
+  ShieldTouches();  // a double tap's second touch would land on the menu under Accept
   if (ViewManager* view = ViewManager::Instance()) view->StartApp();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/GameBoot.h"
 #include "app/StateDump.h"
+#include "game/fx/TouchShield.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/PointerScript.h"
 #include "platform/input/Reach.h"
@@ -120,7 +121,10 @@ nlohmann::ordered_json GameFixture::Dump() {
 
 void GameFixture::AcceptConsent() {
   Frames(1);
-  if (IsActive("AcceptButton")) Tap("AcceptButton");
+  if (IsActive("AcceptButton")) {
+    Tap("AcceptButton");
+    Wait(toyswap::TouchShield::kRevealSeconds);  // the menu takes touches from then on
+  }
   Frames(1);
 }
 
