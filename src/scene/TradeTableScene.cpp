@@ -4,6 +4,7 @@
 // three buttons, the hands, the bot's refusal, the tutorial finger and the table's
 // manager with the bot's table toy.
 #include "game/flow/ViewManager.h"
+#include "game/fx/TutorialHint.h"
 #include "game/panels/AddMoreAnim.h"
 #include "game/trade/ClickedSpriteButton.h"
 #include "game/trade/InstatiatedSprite.h"
@@ -35,7 +36,6 @@ constexpr int kTableOrder = -100;
 constexpr int kRobotOrder = -150;  // behind the table top
 constexpr int kButtonOrder = 1;
 constexpr int kHandOrder = 20000;
-constexpr int kFingerOrder = 25000;
 
 engine::GameObject* WorldSprite(SceneContext& ctx, engine::GameObject* parent, std::string name,
                                 std::string_view sprite, engine::Vec3 position, engine::Vec2 size,
@@ -266,14 +266,25 @@ void BuildTradeTable(SceneContext& ctx) {
   fit->Bubble = bubbleSpot->GetComponent<engine::RectTransform>();
   fit->Notices = bubbleSpot->Parent();
 
-  // The tutorial finger slides from the shelf up to the table; it and its target share
-  // the table as parent.
-  engine::GameObject* finger = WorldSprite(ctx, table, "FingerTutorial", "ui/finger.svg",
-                                           {-1.6f, -3.6f, 0}, {1.04f, 1.25f}, kFingerOrder);
+  // The first trade's lesson: a finger over every screen (a canvas of its own) that
+  // carries a ghost of the shelf's first toy onto the middle of the player's room.
+  engine::GameObject* lesson = ui::Canvas(s, "TutorialCanvas", layers::kTutorial);
+  engine::GameObject* finger =
+      ui::Node(s, lesson, "FingerTutorial", ui::Place{{0.5f, 0.5f}, {0, 0}, {10, 10}});
+  auto* hint = finger->AddComponent<TutorialHint>();
+  engine::Image* ghost =
+      ui::Image(s, finger, "Ghost", nullptr, ui::Place{{0.5f, 0.5f}, {0, 0}, {170, 170}});
+  ghost->SetRaycastTarget(false);
+  hint->Ghost = ghost;
+  // The picture's fingertip is at (70, 24) of its 200 x 240: the holder's place.
+  engine::Image* hand = ui::Image(s, finger, "Hand", ctx.Sprite("ui/finger.svg"),
+                                  ui::Place{{0.5f, 0.5f}, {30, -96}, {200, 240}});
+  hand->SetRaycastTarget(false);
+  hint->Hand = hand;
   finger->SetActive(false);
   view.FingerTutorial = finger;
   engine::GameObject* target = s.CreateObject("TablePosForfinger", table);
-  target->SetLocalPosition({-0.4f, 1.4f, 0});
+  target->SetLocalPosition(table_layout::kUserHolder);
   view.TablePosForfinger = target;
 }
 

@@ -6,6 +6,7 @@
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/fx/EffectBurst.h"
+#include "game/fx/TutorialHint.h"
 #include "game/panels/WinPanel.h"
 #include "game/pop/PopButton.h"
 #include "game/shelf/TradableBtn.h"
@@ -248,11 +249,7 @@ void ViewManager::DisableEnableUserButtons(bool enable) {
 
 void ViewManager::PlayTutorial() {
   engine::GameObject* finger = FingerTutorial.Get();
-  engine::GameObject* target = TablePosForfinger.Get();
-  if (!finger || !target) return;
-  finger->SetActive(true);
-  engine::TweenLocalMove(finger, target->LocalPosition(), 1.2f)
-      .SetLoops(-1, engine::LoopType::Restart);
+  if (auto* hint = finger ? finger->GetComponent<TutorialHint>() : nullptr) hint->ShowDrag();
 }
 
 void ViewManager::WinGame(std::int32_t coins) {
@@ -369,6 +366,10 @@ engine::Routine ViewManager::FillShelfSequentially(Shelf shelf, std::vector<std:
 void ViewManager::TutorialCheck() {
   engine::KeyValueStore* store = GetScene().Find<engine::KeyValueStore>();
   if (!store) return;
+  // Only a shelf the player sees teaches: a reset refills the trade shelf behind the menu
+  // too, and the lesson is not spent there.
+  const engine::GameObject* shelf = GameCanvas.Get();
+  if (shelf && !shelf->ActiveInHierarchy()) return;
   if (!store->HasKey(kTutorialKey)) {
     store->SetInt(kTutorialKey, 0);
     store->Flush();

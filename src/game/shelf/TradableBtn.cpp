@@ -4,6 +4,7 @@
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
+#include "game/fx/TutorialHint.h"
 #include "game/shelf/ShelfButtonParts.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TableLayout.h"
@@ -95,7 +96,14 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   // the hint goes, and the bot answers with a toy of its own.
   if (holder->ChildCount() == 1) {
     view->DisableEnableUserButtons(true);
-    if (engine::GameObject* finger = view->FingerTutorial.Get()) finger->SetActive(false);
+    // The lesson moves on to the trade button (or goes, if it was not running).
+    if (engine::GameObject* finger = view->FingerTutorial.Get()) {
+      if (auto* hint = finger->GetComponent<TutorialHint>()) {
+        hint->AfterFirstDrop();
+      } else {
+        finger->SetActive(false);
+      }
+    }
     if (table) {
       table->BotAddElement();
       table->AnimateBotHand(table->BotAddMoreBtn.Get(), {});

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "game/economy/PriceManager.h"
+#include "game/fx/TutorialHint.h"
 #include "game/shelf/ShelfPlay.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TableLayout.h"
@@ -143,7 +144,10 @@ TEST(Drop, TheFirstDropWakesTheTableAndTheSecondDoesNot) {
     EXPECT_TRUE(b->GetComponent<engine::BoxCollider2D>()->Enabled()) << name;
     EXPECT_EQ(b->GetComponent<engine::SpriteRenderer>()->GetColor().a, 1.0f) << name;
   }
-  EXPECT_FALSE(play.game.IsActive("FingerTutorial"));
+  // The lesson moves on from the drag to the trade button.
+  EXPECT_TRUE(play.game.IsActive("FingerTutorial"));
+  EXPECT_EQ(view->FingerTutorial->GetComponent<TutorialHint>()->Showing(),
+            TutorialHint::Step::Trade);
   EXPECT_EQ(view->BotHolder->ChildCount(), 1u);  // the bot answers with a toy of its own
   EXPECT_TRUE(play.game.IsActive("BotHand"));
   EXPECT_GT(table->BotScore, 0);
@@ -152,6 +156,7 @@ TEST(Drop, TheFirstDropWakesTheTableAndTheSecondDoesNot) {
   EXPECT_TRUE(table->CanAct());
 
   play.DragToy("Popit0", play.Screen({-0.5f, 1.6f}));
+  EXPECT_FALSE(play.game.IsActive("FingerTutorial"));  // gone at the next touch
   EXPECT_EQ(view->UserHolder->ChildCount(), 2u);
   EXPECT_EQ(view->BotHolder->ChildCount(), 1u);
   EXPECT_FALSE(play.game.IsActive("BotHand"));
