@@ -1,7 +1,9 @@
 // A monkey on the real game: seeded random touches on the booted game, in process and far
-// faster than real time. It taps named buttons and random points, taps twice and three
-// times in a row, drags toys from the shelf to random places, swipes, presses home and the
-// panels' buttons at random moments, and idles. After every frame it checks the game:
+// faster than real time, from the consent screen on. It taps named buttons and random
+// points, taps twice and three times in a row, taps again at one spot a moment after the
+// screen changed, drags toys from the trade and the pop shelves to random places, slides
+// across pop boards in many small steps, swipes, presses home and the panels' buttons at
+// random moments, and idles. After every frame it checks the game:
 //   - toys are conserved: for every item, owned plus what is at stake on the player's side
 //     of the table equals what the player had plus what trades and purchases gave;
 //   - coins change only by purchases (the price of what was bought) and by the claim of a
@@ -10,6 +12,11 @@
 //   - at most one result panel is open, and a locked table has a way out: after 10 s of
 //     game time without touches a panel is open or the table takes an action;
 //   - every shelf button's face agrees with the profile, and no count is below zero;
+//   - the right card opens: the win card only for a trade the bot accepted, the lose card
+//     only for one that was stopped;
+//   - at rest on the table (no touch, hand or swap for a while), every toy lies inside its
+//     side's room and the piles' holders stand at their places at full size;
+//   - at rest on the pop screen, the board has its whole width (mirrored or not);
 //   - once the game has rested 2 s after a reset without a touch, the engine's live tweens,
 //     routines and objects are no more than they were at rest on the same screen early in
 //     the run.
@@ -21,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +44,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/panels/WinPanel.h"
+#include "game/pop/PopContainer.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableLayout.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/core/Log.h"
@@ -116,9 +126,15 @@ class Monkey {
   // about 2.5 s (at 2 s seed 303 still saw one of them).
   static constexpr double kRest = 3.0;
 
-  explicit Monkey(std::uint64_t seed)
+  // fromConsent: the consent screen is the monkey's too; else it is accepted first (as the
+  // seeds that once failed were played).
+  Monkey(std::uint64_t seed, bool fromConsent)
       : seed_(seed), random_(seed * 0x9e3779b97f4a7c15ull + 1), game_(Boot(seed)) {
-    game_.AcceptConsent();
+    if (fromConsent) {
+      game_.Frames(1);
+    } else {
+      game_.AcceptConsent();
+    }
     if (toyswap::GameManager* gm = toyswap::GameManager::Instance())
       gm->OnResetGame.Add([this] { ++resets_; });
     if (toyswap::PriceManager* pm = toyswap::PriceManager::Instance()) {
@@ -218,8 +234,12 @@ class Monkey {
       Touched();
       Pointer().Tap(p);
       Settle();
-    } else if (roll < 76) {
+    } else if (roll < 72) {
       DragFromShelf();
+    } else if (roll < 76) {
+      SlideAcrossBoard();
+    } else if (roll < 79) {
+      TapAgainAfterAMoment();
     } else if (roll < 81) {
       Swipe();
     } else if (roll < 96) {
@@ -263,10 +283,69 @@ class Monkey {
     Settle();
   }
 
-  // A toy of the shelf dragged to the table or to anywhere, fast or slowly.
+  // A tap on something, and a moment later (as the screen it opened appears) another at
+  // the same spot.
+  void TapAgainAfterAMoment() {
+    std::vector<engine::GameObject*> targets = Targets();
+    if (targets.empty()) return;
+    engine::GameObject* o =
+        targets[static_cast<std::size_t>(random_.Range(0, static_cast<int>(targets.size())))];
+    const auto at = engine::ScreenHitCenter(o);
+    if (!at) return;
+    const int gap = random_.Range(2, 30);
+    Log("tap " + NameOf(o) + "  # " + Point(*at));
+    Log("frames " + std::to_string(gap));
+    Log("tap " + Point(*at));
+    Touched();
+    Pointer().Tap(*at);
+    Settle();
+    Frames(gap);
+    Touched();
+    Pointer().Tap(*at);
+    Settle();
+  }
+
+  // A finger pressed on the pop board and slid across it in many small steps, a frame or
+  // two each (bubbles pop as it passes, and the board may turn over under it).
+  void SlideAcrossBoard() {
+    toyswap::ViewManager* view = toyswap::ViewManager::Instance();
+    engine::GameObject* board = view ? view->PopToy.Get() : nullptr;
+    const auto centre = engine::ScreenHitCenter(board);
+    if (!board || !board->ActiveInHierarchy() || !centre) {
+      TapSomething(1);
+      return;
+    }
+    const auto near = [&] {
+      return *centre + engine::Vec2{random_.Range(-420.0f, 420.0f), random_.Range(-420.0f, 420.0f)};
+    };
+    engine::Vec2 p = near();
+    Log("press " + Point(p));
+    Touched();
+    Pointer().Press(p);
+    Settle();
+    const engine::Vec2 end = near();
+    const int steps = random_.Range(8, 40);
+    for (int i = 1; i <= steps && failure_.empty(); ++i) {
+      const float k = static_cast<float>(i) / static_cast<float>(steps);
+      p = engine::Vec2{p.x + (end.x - p.x) * k, p.y + (end.y - p.y) * k};
+      Log("move " + Point(p));
+      Pointer().Move(p);
+      Settle();
+      Frames(random_.Range(0, 2));
+      Touched();
+    }
+    Log("release");
+    Pointer().Release();
+    Settle();
+    Touched();
+  }
+
+  // A toy of the shown shelf (the trade or the pop shelf) dragged to the table or to
+  // anywhere, fast or slowly.
   void DragFromShelf() {
     toyswap::ViewManager* view = toyswap::ViewManager::Instance();
     engine::GameObject* shelf = view ? view->ScorllerContent.Get() : nullptr;
+    if ((!shelf || !shelf->ActiveInHierarchy()) && view) shelf = view->PopsScorllerContent.Get();
     if (!shelf || !shelf->ActiveInHierarchy() || shelf->ChildCount() == 0) {
       Swipe();
       return;
@@ -426,6 +505,9 @@ class Monkey {
   void CheckScreens(bool reset) {
     if (game_.IsActive("WinPanel") && game_.IsActive("LosePanel"))
       Fail("the win and the lose panel are open at once");
+    CheckCards();
+    CheckTableAtRest();
+    CheckBoardAtRest();
     const std::string faces = testing_support::ShelfFacesDisagree();
     if (!faces.empty()) Fail("shelf: " + faces);
 
@@ -488,6 +570,63 @@ class Monkey {
     }
   }
 
+  // The card that shows is the one the trade earned.
+  void CheckCards() {
+    toyswap::TradeTableManager* table = toyswap::TradeTableManager::Instance();
+    if (!table) return;
+    const bool won = table->IsDecided() && table->Reward() > 0;
+    const bool stopped = table->IsDecided() && table->Reward() == 0;
+    // A win card stays up after the claim's reset only for the frame it hides in.
+    if (game_.IsActive("WinPanel") && !won && !game_.IsActive("WinPanel/Card")) return;
+    if (game_.IsActive("WinPanel") && stopped) Fail("the win card is up for a stopped trade");
+    if (game_.IsActive("LosePanel") && won) Fail("the lose card is up for an accepted trade");
+  }
+
+  // The table at rest: nothing moving, and no touch for a while.
+  void CheckTableAtRest() {
+    toyswap::TradeTableManager* table = toyswap::TradeTableManager::Instance();
+    toyswap::ViewManager* view = toyswap::ViewManager::Instance();
+    if (!table || !view || !game_.IsActive("TradeTable")) return;
+    if (S().Time() - lastTouch_ < 2.5 || table->IsTradePlaying() || table->IsUserHandPlaying() ||
+        table->IsBotHandPlaying() || S().Time() - lastMotion_ < 1.0) {
+      if (table->IsTradePlaying() || table->IsUserHandPlaying() || table->IsBotHandPlaying())
+        lastMotion_ = S().Time();
+      return;
+    }
+    using namespace toyswap::table_layout;
+    for (const auto* holder : {&view->UserHolder, &view->BotHolder}) {
+      const engine::GameObject* h = holder->Get();
+      if (!h) continue;
+      const engine::Vec3 at = h->LocalPosition();
+      if (!(at == kUserHolder || at == kBotHolder) || h->LocalScale() != engine::Vec3{1, 1, 1})
+        Fail(h->Name() + " at rest away from its place: " + std::to_string(at.x) + ", " +
+             std::to_string(at.y) + " scale " + std::to_string(h->LocalScale().x));
+      for (const engine::GameObject* toy : h->Children()) {
+        const engine::Vec3 p = toy->LocalPosition();
+        if (std::abs(p.x) > kPileHalf.x + 1e-3f || std::abs(p.y) > kPileHalf.y + 1e-3f)
+          Fail("a toy at rest outside its side's room: " + toy->Name() + " at " +
+               std::to_string(p.x) + ", " + std::to_string(p.y) + " under " + h->Name());
+      }
+    }
+  }
+
+  // The pop board at rest has its whole width: turns end at the mirrored full width.
+  void CheckBoardAtRest() {
+    toyswap::ViewManager* view = toyswap::ViewManager::Instance();
+    engine::GameObject* board = view ? view->PopToy.Get() : nullptr;
+    if (!board || !board->ActiveInHierarchy()) return;
+    auto* container = board->GetComponent<toyswap::PopContainer>();
+    if (board != board_.Get()) {
+      board_ = board;
+      boardWidth_ = std::abs(board->LocalScale().x);
+    }
+    if (!container || container->IsTurning() || S().Time() - lastTouch_ < 1.5) return;
+    const float width = std::abs(board->LocalScale().x);
+    if (std::abs(width - boardWidth_) > 1e-3f * boardWidth_)
+      Fail("the pop board at rest is " + std::to_string(width) + " wide, not " +
+           std::to_string(boardWidth_));
+  }
+
   // How many objects of each name the scene holds (their parents' names too).
   std::map<std::string, int> ObjectNames() {
     std::map<std::string, int> out;
@@ -510,6 +649,9 @@ class Monkey {
   std::vector<engine::Ref<engine::GameObject>> screens_;         // the canvases and panels
   unsigned seenScreens_ = 0;  // a bit for each of screens_ ever shown
   std::deque<std::string> recent_;
+  double lastMotion_ = 0.0;                // the last frame a hand or the swap moved
+  engine::Ref<engine::GameObject> board_;  // the pop board last seen, and its whole width
+  float boardWidth_ = 0.0f;
   int action_ = 0;
   int warmUp_ = 0;
   std::string failure_;
@@ -524,6 +666,7 @@ class Monkey {
 struct Case {
   std::uint64_t seed;
   int actions;
+  bool fromConsent = true;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -535,7 +678,7 @@ class MonkeyRun : public ::testing::TestWithParam<Case> {};
 TEST_P(MonkeyRun, EveryCheckHoldsAfterEveryFrame) {
   engine::Log::SetStderrEnabled(false);
   const Case c = GetParam();
-  Monkey monkey(c.seed);
+  Monkey monkey(c.seed, c.fromConsent);
   const std::string failure = monkey.Play(c.actions, c.actions / 4);
   engine::Log::SetStderrEnabled(true);
   EXPECT_TRUE(failure.empty()) << failure;
@@ -561,10 +704,10 @@ INSTANTIATE_TEST_SUITE_P(Seeded, MonkeyRun, ::testing::ValuesIn(Seeds()));
 
 // Every seed that once broke a check, played as far as it broke.
 const Case kOnceFailed[] = {
-    {100, 1220},   // measured the rest after touches that followed the reset
-    {303, 1925},   // measured the rest while the pop screen's entry still ran
-    {2027, 1320},  // the win panel's arrow swept on behind the hidden panel
-    {2024, 2500},  // landing stars under a table hidden before they played stayed
+    {100, 1220, false},   // measured the rest after touches that followed the reset
+    {303, 1925, false},   // measured the rest while the pop screen's entry still ran
+    {2027, 1320, false},  // the win panel's arrow swept on behind the hidden panel
+    {2024, 2500, false},  // landing stars under a table hidden before they played stayed
 };
 INSTANTIATE_TEST_SUITE_P(OnceFailed, MonkeyRun, ::testing::ValuesIn(kOnceFailed));
 
