@@ -156,12 +156,13 @@ engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject**
 engine::Template TableToyTemplate(const char* name) {
   return engine::Template(name, [name](engine::Scene& s, engine::GameObject* parent) {
     engine::GameObject* toy = s.CreateObject(name, parent);
+    constexpr float kSize = table_layout::kToySize;
     auto* mine = toy->AddComponent<engine::SpriteRenderer>();
-    mine->SetSize({0.625f, 0.625f});
+    mine->SetSize({kSize, kSize});
     engine::GameObject* shadow = s.CreateObject("Shadow", toy);
     shadow->SetLocalPosition({0.04f, -0.05f, 0});
     auto* shade = shadow->AddComponent<engine::SpriteRenderer>();
-    shade->SetSize({0.625f, 0.625f});
+    shade->SetSize({kSize, kSize});
     shade->SetColor(engine::Color::Hex(0x3a2540, 0.3f));
     auto* item = toy->AddComponent<InstatiatedSprite>();
     item->Mine = mine;

@@ -36,15 +36,15 @@ inline constexpr engine::Vec3 kRobot{0.0f, 5.505f, 0.0f};
 inline constexpr engine::Vec2 kRobotSize{1.9f, 1.49f};
 
 // A table toy's drawn size.
-inline constexpr float kToySize = 0.625f;
+inline constexpr float kToySize = 0.72f;
 
 // The two piles' holders, each in the middle of its half's room for toys. The two rooms
 // have one shape (kPileHalf around the holder), so a swap that trades the holders' places
 // leaves every toy inside the half it now belongs to.
 inline constexpr engine::Vec3 kUserHolder{0.0f, 1.6f, 0.0f};
-inline constexpr engine::Vec3 kBotHolder{0.0f, 3.22f, 0.0f};
+inline constexpr engine::Vec3 kBotHolder{0.0f, 3.2f, 0.0f};
 // How far a toy's centre may lie from its holder.
-inline constexpr engine::Vec2 kPileHalf{2.1f, 0.32f};
+inline constexpr engine::Vec2 kPileHalf{2.1f, 0.3f};
 
 // The bot's toys enter from above the screen, this far above their holder.
 inline constexpr float kBotToyEntryY = 6.5f;
