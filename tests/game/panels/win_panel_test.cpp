@@ -59,6 +59,24 @@ TEST(WinPanel, TheZoneUnderTheArrowSetsTheFactor) {
     EXPECT_EQ(WinPanel::FactorAt(c.x), c.factor) << "x = " << c.x;
 }
 
+// Each label on the multiplier bar names the factor an arrow under it pays, five labels in
+// all, the middle one the highest.
+TEST(WinPanel, EveryZoneLabelNamesTheFactorUnderIt) {
+  WinRig rig;
+  engine::GameObject* bar = rig.panel->MultiplierBar.Get();
+  int labels = 0, best = 0;
+  for (engine::GameObject* child : bar->Children()) {
+    if (child->Name().rfind("Zone", 0) != 0) continue;
+    ++labels;
+    const float x = child->LocalPosition().x;
+    const std::string words = child->GetComponent<engine::Text>()->GetText();
+    EXPECT_EQ(words, "x" + std::to_string(WinPanel::FactorAt(x))) << child->Name() << " at " << x;
+    if (x == 0.0f) best = WinPanel::FactorAt(x);
+  }
+  EXPECT_EQ(labels, 5);
+  EXPECT_EQ(best, 3);
+}
+
 // Every frame the ad button offers the claim of the zone the arrow stood in when the frame
 // began; over one sweep it shows all three claims for winnings of 50.
 TEST(WinPanel, TheLabelFollowsTheArrowAcrossTheZones) {
