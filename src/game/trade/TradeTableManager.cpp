@@ -42,22 +42,10 @@ constexpr float kBotToyFlight = 0.6f;
 
 constexpr float kSliderTime = 0.3f;
 
-// The rewards of an accepted trade.
-constexpr std::int32_t kRewardBotHappy = 50;
-constexpr std::int32_t kRewardFair = 150;
-constexpr std::int32_t kRewardClose = 200;
-
 // 32-bit two's-complement arithmetic through unsigned numbers: wraps instead of
 // overflowing (the conversion back to signed is modular).
 std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-// 2 <= d <= 4 as one unsigned comparison: d - 2, taken as unsigned, is at most 2.
-bool IsCloseCall(std::int32_t d) {
-  return static_cast<std::uint32_t>(d) - 2u <= 2u;
 }
 
 // Where `target` stands in the frame that `hand` moves in (its parent's: the table).
@@ -129,17 +117,8 @@ void TradeTableManager::MoveSlider() {
   sliderTweens_.push_back(engine::TweenSliderValue(slider, ScoreFairness(), kSliderTime));
 }
 
-std::int32_t TradeTableManager::Difference() const {
-  return WrapSub(BotScore, UserScore);
-}
-
 TradeFairness TradeTableManager::ShouldBotTrade() const {
-  const std::int32_t d = Difference();
-  if (UserScore == 0) return TradeFairness::unfair;
-  if (d < 0) return TradeFairness::bothappy;
-  if (d == 0) return TradeFairness::fair;
-  if (IsCloseCall(d)) return TradeFairness::intermediate;
-  return TradeFairness::unfair;
+  return Fairness(BotScore, UserScore);
 }
 
 // --- The player's actions ----------------------------------------------------------------
@@ -151,56 +130,38 @@ bool TradeTableManager::TakeAction() {
   return true;
 }
 
-int TradeTableManager::Draw() {
-  return GetScene().Rng().Range(0, 2);
+void TradeTableManager::Answer(TableAction action, engine::GameObject* Pos) {
+  if (!TakeAction()) return;
+  // One coin toss in [0, 2) on the scene's random source, for a close call only.
+  const BotAnswer answer =
+      Decide(BotScore, UserScore, action, [this] { return GetScene().Rng().Range(0, 2); });
+  Respond(answer.kind, Pos, answer.reward);
 }
 
 void TradeTableManager::AddMore(engine::GameObject* Pos) {
-  if (!TakeAction()) return;
-  const std::int32_t d = Difference();
-  Answer answer = Answer::Refuse;
-  if (UserScore == 0) {
-    answer = Answer::Refuse;
-  } else if (d <= 0) {
-    answer = Answer::BotAdds;
-  } else if (IsCloseCall(d)) {
-    answer = Draw() == 1 ? Answer::BotAdds : Answer::Refuse;
-  }
-  Respond(answer, Pos, 0);
+  Answer(TableAction::AddMore, Pos);
 }
 
 void TradeTableManager::InitiateTrade(engine::GameObject* Pos) {
-  if (!TakeAction()) return;
-  const std::int32_t d = Difference();
-  if (UserScore == 0) {
-    Respond(Answer::Refuse, Pos, 0);
-  } else if (d < 0) {
-    Respond(Answer::Accept, Pos, kRewardBotHappy);
-  } else if (d == 0) {
-    Respond(Answer::Accept, Pos, kRewardFair);
-  } else if (IsCloseCall(d) && Draw() == 1) {
-    Respond(Answer::Accept, Pos, kRewardClose);
-  } else {
-    Respond(Answer::Refuse, Pos, 0);
-  }
+  Answer(TableAction::Trade, Pos);
 }
 
 void TradeTableManager::CancelTrade(engine::GameObject* Pos) {
-  if (!TakeAction()) return;
-  Respond(Answer::Lose, Pos, 0);
+  Answer(TableAction::Cancel, Pos);
 }
 
-void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int32_t reward) {
+void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
+                                std::int32_t reward) {
   const engine::Ref<TradeTableManager> self(this);
   switch (answer) {
-    case Answer::Refuse:
+    case BotAnswer::Kind::Refuse:
       AnimateUserHand(Pos,
                       [self] {
                         if (TradeTableManager* t = self.Get()) t->BotSayNo();
                       },
                       {});
       break;
-    case Answer::BotAdds:
+    case BotAnswer::Kind::BotAdds:
       AnimateUserHand(
           Pos,
           [self] {
@@ -210,7 +171,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
             if (TradeTableManager* t = self.Get()) t->AnimateBotHand(t->BotAddMoreBtn.Get(), {});
           });
       break;
-    case Answer::Accept:
+    case BotAnswer::Kind::Accept:
       AmountToWin = reward;
       LockTable = true;
       // Decided: from here the bot's toys and the reward are the player's, saved as such,
@@ -226,7 +187,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
                       },
                       {});
       break;
-    case Answer::Lose:
+    case BotAnswer::Kind::Lose:
       LockTable = true;
       AnimateUserHand(Pos,
                       [self] {

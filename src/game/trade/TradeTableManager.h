@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/trade/BotDecision.h"
 #include "platform/core/Action.h"
 #include "platform/core/Event.h"
 #include "platform/core/Math.h"
@@ -20,21 +21,18 @@ namespace toyswap {
 
 class ViewManager;
 
-// How the bot sees the table: the answer to "would you trade now?".
-enum class TradeFairness : std::int32_t { fair = 0, unfair = 1, intermediate = 2, bothappy = 3 };
-
 // Owns one trade game at the table: the two scores, the fairness slider, the bot's answers
 // to the player's three table actions, and the three timelines that act them out (the
 // player's hand, the bot's hand, the swap of the piles).
 //
-// Every answer is decided on d = BotScore - UserScore at the moment the button is touched;
-// only the narrow band 2 <= d <= 4 tosses a coin, on the scene's seeded random source, so
-// a seed replays a whole game. Three flags keep actions from overlapping: CanDoOtherAction
-// is false while an action is under way (from the touch until the bot's answer is over: its
-// "no", or the landing of the toy it adds; a toy that lands from the first drop never ends
-// someone else's action), LockTable is true once the game is decided, and the pop-up lock
-// is held while a pop-up is open. The two locks are separate reasons: a pop-up that closes
-// gives back only its own. A touch while the player's hand is still out is refused without
+// Every answer is decided on d = BotScore - UserScore at the moment the button is touched,
+// by the bot's rule (BotDecision.h); only the narrow band 2 <= d <= 4 tosses a coin, on
+// the scene's seeded random source, so a seed replays a whole game. Three flags keep actions from
+// overlapping: CanDoOtherAction is false while an action is under way (from the touch until the
+// bot's answer is over: its "no", or the landing of the toy it adds; a toy that lands from the
+// first drop never ends someone else's action), LockTable is true once the game is decided, and the
+// pop-up lock is held while a pop-up is open. The two locks are separate reasons: a pop-up that
+// closes gives back only its own. A touch while the player's hand is still out is refused without
 // taking the guard. A game reset clears all three, and stops the hand and swap timelines
 // that are still running without completing them, so leaving the table mid-trade never
 // announces a win or a loss afterwards; a trade the bot had accepted is still honoured by
@@ -92,16 +90,11 @@ class TradeTableManager : public engine::Component {
   void OnDestroyed() override;
 
  private:
-  enum class Answer { Refuse, BotAdds, Accept, Lose };
-
-  // The score difference with 32-bit wrap-around, as the scores' type implies, computed
-  // without signed overflow.
-  std::int32_t Difference() const;
   // Takes an action if the guard lets it: clears CanDoOtherAction and returns true.
   bool TakeAction();
-  // One coin toss in [0, 2) on the scene's random source.
-  int Draw();
-  void Respond(Answer answer, engine::GameObject* Pos, std::int32_t reward);
+  // The bot's answer to `action`, acted out on the touched button.
+  void Answer(TableAction action, engine::GameObject* Pos);
+  void Respond(BotAnswer::Kind answer, engine::GameObject* Pos, std::int32_t reward);
   void MoveSlider();
   // The screen director that hears the win and the loss.
   ViewManager* Director();

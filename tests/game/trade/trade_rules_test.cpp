@@ -36,6 +36,7 @@ TEST(TradeScores, FairnessAndClassification) {
     rig.SetScores(c.user, c.bot);
     EXPECT_FLOAT_EQ(rig.trade->ScoreFairness(), c.fairness) << c.user << " / " << c.bot;
     EXPECT_EQ(rig.trade->ShouldBotTrade(), c.kind) << c.user << " / " << c.bot;
+    EXPECT_EQ(Fairness(c.bot, c.user), c.kind) << c.user << " / " << c.bot;
   }
 }
 
@@ -67,7 +68,8 @@ TEST(TradeScores, AddingMovesTheSliderOverAThirdOfASecond) {
   EXPECT_FLOAT_EQ(rig.view->FairnessSlider->Value(), 0.5f);
 }
 
-// What one action leads to, once every timeline it starts has played out.
+// What one action leads to, once every timeline it starts has played out (in the order of
+// BotAnswer::Kind).
 enum class Outcome { Refuse, BotAdds, Accept, Lose };
 
 const char* Name(Outcome o) {
@@ -84,7 +86,7 @@ const char* Name(Outcome o) {
   return "?";
 }
 
-enum class Action { AddMore, Trade, Cancel };
+enum class Action { AddMore, Trade, Cancel };  // in the order of TableAction
 
 struct Played {
   Outcome outcome;
@@ -179,6 +181,12 @@ TEST(TradeRules, EveryRowOfTheDecisionTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.user) + " / " + std::to_string(c.bot) + ", action " +
                  std::to_string(static_cast<int>(c.action)) + ", toss " + std::to_string(c.toss));
+    // The bot's rule as a plain function, then played out at the table.
+    const BotAnswer rule =
+        Decide(c.bot, c.user, static_cast<TableAction>(c.action), [&] { return c.toss; });
+    EXPECT_EQ(static_cast<int>(rule.kind), static_cast<int>(c.outcome));
+    EXPECT_EQ(rule.reward, c.reward);
+    EXPECT_EQ(rule.tossed, c.draws == 1);
     const Played p = Play(c.user, c.bot, c.action, c.toss);
     EXPECT_EQ(p.outcome, c.outcome) << Name(p.outcome) << " instead of " << Name(c.outcome);
     EXPECT_EQ(p.reward, c.reward);
