@@ -97,9 +97,9 @@ TEST(WinPanel, TheLabelFollowsTheArrowAcrossTheZones) {
   EXPECT_EQ(seen, (std::set<std::string>{"Claim 50", "Claim 100", "Claim 150"}));
   // The last SetWinnings is the one the label uses.
   rig.panel->SetWinnings(200);
+  const float x = rig.ArrowX();
   rig.Frames(1);
-  EXPECT_EQ(rig.label->GetText().rfind("Claim ", 0), 0u);
-  EXPECT_NE(rig.label->GetText().find("00"), std::string::npos);
+  EXPECT_EQ(rig.label->GetText(), "Claim " + std::to_string(200 * WinPanel::FactorAt(x)));
 }
 
 TEST(WinPanel, ShowsPieceByPieceWhileTheArrowSweepsToAndFro) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -65,6 +67,13 @@ TEST(Ref, StaleRefStaysNullAfterItsSlotIsReused) {
     fresh.emplace_back(s.CreateObject("b"));
   EXPECT_EQ(ref.Get(), nullptr);
   EXPECT_FALSE(ref);
+  // A handle is the slot (low half) and its generation (high half): one of the new objects
+  // sits in the old slot, under another generation.
+  const auto slot = [](const Ref<GameObject>& r) { return r.Handle() & 0xffffffffull; };
+  const auto reused = std::find_if(fresh.begin(), fresh.end(),
+                                   [&](const Ref<GameObject>& f) { return slot(f) == slot(ref); });
+  ASSERT_NE(reused, fresh.end()) << "the freed slot was not reused";
+  EXPECT_NE(reused->Handle(), ref.Handle());
   for (auto& f : fresh)
     EXPECT_NE(f.Get(), nullptr);
   EXPECT_EQ(Ref<GameObject>().Get(), nullptr);
