@@ -55,6 +55,29 @@ int Coins(const fs::path& dataDir) {
   return parsed.profile ? parsed.profile->Coins : -1;
 }
 
+// The coins the store holds, read as another program would without writing anything (the
+// folder may be read-only): the file and its log as they are at this moment.
+int CoinsAsTheFileHoldsThem(const fs::path& dataDir) {
+  sqlite3* db = nullptr;
+  int coins = -1;
+  if (sqlite3_open_v2(StoreFile(dataDir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'PlayerProfile'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto plain = toyswap::QuorvaneAES::TryAesDecrypt(
+          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), kKey);
+      const auto parsed = plain ? toyswap::ProfileFromJson(toyswap::StripControlCharacters(*plain))
+                                : toyswap::ProfileParse{};
+      if (parsed.profile) coins = parsed.profile->Coins;
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return coins;
+}
+
 TEST(DataFolder, OneThatCannotBeWrittenStopsTheStartAndIsLeftAsItWas) {
   if (!CanDropToNobody()) GTEST_SKIP() << "the program cannot run as another user here";
   TempFolder tmp;
@@ -129,10 +152,12 @@ TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
   auto state = buy("PopTab", "Popit2");  // 100 coins
   EXPECT_EQ(state["coins"], 100);
   EXPECT_EQ(state["owned"]["Popit2"], 1);
+  // Read while the folder is still read-only: once it is back, the writer's next try may
+  // come at any moment.
+  EXPECT_EQ(CoinsAsTheFileHoldsThem(dir), 200) << "the folder took a write while it was read-only";
   fs::permissions(dir, open);
-  EXPECT_EQ(Coins(dir), 200) << "the folder took a write while it was read-only";
   game.Send("tap MusicButton");  // any save: this one keeps the music switch
-  dump();
+  dump();                        // waits for the writer
   EXPECT_EQ(Coins(dir), 100) << "the next save did not carry the purchase";
 
   fs::permissions(dir, readOnly);
