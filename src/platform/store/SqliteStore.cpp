@@ -89,14 +89,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* err) {
   return false;
 }
 
-// Moves a file aside under "<path>.corrupt-<UTC time>", a name no other file has.
-bool MoveFileAside(const std::string& path, std::string* movedTo, std::string* why) {
+// The stamp of a copy kept aside: its UTC time.
+std::string Stamp() {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = path + ".corrupt-" + stamp;
+  return stamp;
+}
+
+// Moves a file aside under "<path>.corrupt-<UTC time>", a name no other file has.
+bool MoveFileAside(const std::string& path, std::string* movedTo, std::string* why) {
+  const std::string base = path + ".corrupt-" + Stamp();
   for (int n = 1; n < 1000; ++n) {
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     int err = 0;
@@ -122,6 +127,106 @@ bool MoveAside(const std::string& path, std::string* movedTo, std::string* why) 
   }
   SyncFolder(FolderOf(path));
   return true;
+}
+
+// What SQLite's recovery will make of a write-ahead log: the frames whose checksums chain
+// unbroken from the header, up to the last that ends a transaction, are the store's;
+// frames of the same log (its salts) after a damaged one are saves it drops. Frames with
+// other salts are left from before the log was last begun afresh and are no one's.
+struct WalReport {
+  std::uint64_t kept = 0;
+  std::uint64_t dropped = 0;
+};
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+         std::uint32_t{p[0]};
+}
+
+void WalChecksum(bool bigEndian, const unsigned char* p, std::size_t n, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    const std::uint32_t a = bigEndian ? BigEndian32(p + i) : LittleEndian32(p + i);
+    const std::uint32_t b = bigEndian ? BigEndian32(p + i + 4) : LittleEndian32(p + i + 4);
+    s0 += a + s1;
+    s1 += b + s0;
+  }
+}
+
+WalReport ReadWal(std::string_view bytes) {
+  constexpr std::size_t kHeader = 32;
+  constexpr std::size_t kFrameHeader = 24;
+  WalReport report;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kHeader) return report;
+  const std::uint32_t magic = BigEndian32(data);
+  const std::uint32_t pageSize = BigEndian32(data + 8);
+  const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  const std::size_t frameSize = kFrameHeader + (pageSizeOk ? pageSize : 4096);
+  const std::uint64_t frames = (bytes.size() - kHeader) / frameSize;
+  std::uint32_t s0 = 0, s1 = 0;
+  const bool bigEndian = (magic & 1) != 0;
+  WalChecksum(bigEndian, data, 24, s0, s1);
+  if ((magic & ~1u) != 0x377f0682u || !pageSizeOk || s0 != BigEndian32(data + 24) ||
+      s1 != BigEndian32(data + 28)) {
+    report.dropped = frames;  // a header SQLite will not read: the whole log goes
+    return report;
+  }
+  const std::uint32_t salt1 = BigEndian32(data + 16);
+  const std::uint32_t salt2 = BigEndian32(data + 20);
+  std::uint64_t valid = 0;
+  bool broken = false;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    const unsigned char* f = data + kHeader + i * frameSize;
+    const bool ours = BigEndian32(f + 8) == salt1 && BigEndian32(f + 12) == salt2;
+    if (!broken) {
+      WalChecksum(bigEndian, f, 8, s0, s1);
+      WalChecksum(bigEndian, f + kFrameHeader, pageSize, s0, s1);
+      if (ours && s0 == BigEndian32(f + 16) && s1 == BigEndian32(f + 20)) {
+        ++valid;
+        if (BigEndian32(f + 4) != 0) report.kept = valid;  // the end of a transaction
+        continue;
+      }
+      broken = true;
+    }
+    if (ours) ++report.dropped;
+  }
+  // A log that simply stops (frames of a transaction without its end, a frame cut short)
+  // is a write the kill interrupted: nothing it held had been saved. A whole frame of the
+  // log that fails its checksum is damage, and the saves from there on are dropped.
+  if (!broken || report.dropped == 0) {
+    report.dropped = 0;
+    return report;
+  }
+  report.dropped += valid - report.kept;
+  if (bytes.size() > kHeader + frames * frameSize) ++report.dropped;
+  return report;
+}
+
+// Writes a copy of `bytes` under `target`, whole or not at all; false when it cannot.
+bool WriteCopy(const std::string& target, std::string_view bytes, bool replace) {
+  const std::string scratch = target + ".part";
+  const int fd =
+      ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  int err = 0;
+  ok = ok && (replace ? ::rename(scratch.c_str(), target.c_str()) == 0
+                      : RenameNoReplace(scratch, target, &err));
+  if (!ok) ::unlink(scratch.c_str());
+  return ok;
 }
 
 // A row kept aside because it could not be read: "<key>.damaged" or "<key>.damaged.<n>".
@@ -641,10 +746,53 @@ bool SqliteStore::HasWorkToWrite() const {
 SqliteStore::SqliteStore(std::string path, std::string folder)
     : path_(std::move(path)), folder_(std::move(folder)) {}
 
+void SqliteStore::KeepUncleanLog() {
+  // A log left with saves in it: the last run did not close the store (a clean close
+  // empties it into the file and removes it). SQLite's recovery drops what it cannot
+  // read without a word, so the log as found is kept first.
+  const std::string wal = path_ + "-wal";
+  struct stat st {};
+  if (::lstat(wal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  const int fd = ::open(wal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  const WalReport report = ReadWal(bytes);
+  if (report.dropped == 0) {
+    // Read whole: one copy, replaced by the next unclean start, removed by a clean close.
+    uncleanLogCopy_ = wal + ".unclean";
+    if (!WriteCopy(uncleanLogCopy_, bytes, true)) uncleanLogCopy_.clear();
+    SyncFolder(folder_);
+    return;
+  }
+  const std::string base = wal + ".corrupt-" + Stamp();
+  std::string kept;
+  for (int n = 1; n < 1000 && kept.empty(); ++n) {
+    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!Exists(target) && WriteCopy(target, bytes, false)) kept = target;
+  }
+  SyncFolder(folder_);
+  Log::Warning("store: the last run did not end cleanly and " + std::to_string(report.dropped) +
+               " pages of its last saves in " + wal +
+               " cannot be read (cut short or damaged); the store has the saves before them" +
+               (kept.empty() ? std::string(", and the log cannot be copied aside")
+                             : ", and the log as found is kept as " + kept));
+}
+
 SqliteStore::~SqliteStore() {
   // Changes that a failed flush left pending were meant to be kept: the folder may take
   // them by now (it came back, or became writable again) though nothing flushed since.
   if (failing_ && HasWorkToWrite()) Flush();
+  // A clean close: once the log is in the file, its copy from an unclean start goes.
+  if (!uncleanLogCopy_.empty() && !HasWorkToWrite() && Checkpoint())
+    ::unlink(uncleanLogCopy_.c_str());
   if (!values_.Pending().empty()) {
     Log::Warning("store: closing " + path_ + " with " + std::to_string(values_.Pending().size()) +
                  " changes that were never flushed; they are lost");
@@ -663,6 +811,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     return nullptr;
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, folder));
+  store->KeepUncleanLog();
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto connection = std::make_unique<Connection>();
     detail::StoreValues values;

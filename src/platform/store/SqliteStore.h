@@ -28,6 +28,10 @@ namespace engine {
 // never deleted. A row that cannot be read (a type the store does not know, a value that
 // does not fit its type) is kept in the file under "<key>.damaged" (".damaged.2", ... when
 // that is taken) by the first write, before anything can replace it, and the open says so.
+// A write-ahead log that the last run left with saves in it (it was killed) is copied
+// aside before SQLite reads it: as "<path>-wal.unclean" until this run closes cleanly,
+// or, when some of its saves cannot be read (SQLite then drops them without a word), as
+// "<path>-wal.corrupt-<UTC time>" for good, and the open says how much is dropped.
 // A new file is made 0600, as every file of the player's. Another program holding the
 // file's write lock does not stop the open: the store is read and the writes wait for the
 // lock like any failed flush. Changes that were never flushed are dropped at close (with a
@@ -95,6 +99,7 @@ class SqliteStore final : public detail::ValuesStore {
   bool KeepDamagedRows(std::string* why);
   void TakeUnsaved();
   void SettleUnsaved();
+  void KeepUncleanLog();
 
   std::string path_;
   std::string folder_;
@@ -103,7 +108,8 @@ class SqliteStore final : public detail::ValuesStore {
   std::vector<std::string> damaged_;  // keys of rows that cannot be read, not yet kept aside
   std::vector<std::pair<std::string, std::string>> keptDamaged_;  // by the write under way
   int lockWaitMs_ = 2000;
-  bool failing_ = false;  // the last flush failed and said so in the log
+  std::string uncleanLogCopy_;  // the log an unclean end left, kept until a clean close
+  bool failing_ = false;        // the last flush failed and said so in the log
   bool diskFull_ = false;
 };
 

@@ -414,6 +414,68 @@ TEST_F(SqliteStoreTest, ChangesKeptForTheNextStartAreTakenOnceAndNeverDeletedDam
   }
 }
 
+// A kill leaves the last saves in the write-ahead log. A log that reads whole is copied
+// aside until the store closes cleanly; one whose last saves cannot be read (SQLite drops
+// them silently) is kept as found, for good, and the open says so in one line.
+TEST_F(SqliteStoreTest, ALogLeftByAKillIsKeptAsideBeforeItIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;  // the log's bytes
+    int coins;                                 // what the store holds after the open
+    bool said;                                 // one line says saves were dropped
+  };
+  const Case cases[] = {
+      {"read whole", [](std::string&) {}, 100, false},
+      {"a byte flipped in its last frame", [](std::string& b) { b[b.size() - 100] ^= 0x20; }, 200,
+       true},
+      // A kill in the middle of a write: that save never was one, and nothing is said.
+      {"cut short in its last frame", [](std::string& b) { b.resize(b.size() - 1000); }, 200,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir played;
+    const std::string from = played.File("store.sqlite3");
+    auto s = OpenOrFail(from);
+    s->SetInt("coins", 200);
+    ASSERT_TRUE(s->Flush());
+    s->SetInt("coins", 100);  // the purchase, in the log's last frames
+    s->SetInt("Popit2", 1);
+    ASSERT_TRUE(s->Flush());
+    // What a kill leaves: the file and its log as they are while the store is open.
+    TempDir dir;
+    const std::string path = dir.File("store.sqlite3");
+    fs::copy_file(from, path);
+    std::string log = ReadFile(from + "-wal");
+    ASSERT_GT(log.size(), 4096u);
+    c.damage(log);
+    WriteFile(path + "-wal", log);
+    s.reset();
+    {
+      ScopedLogCapture lines;
+      auto again = OpenOrFail(path);
+      EXPECT_EQ(again->GetInt("coins"), c.coins);
+      EXPECT_EQ(lines.Count("did not end cleanly"), c.said ? 1 : 0)
+          << ::testing::PrintToString(lines.Lines());
+      EXPECT_EQ(lines.Lines().size(), c.said ? 1u : 0u);
+      EXPECT_EQ(fs::exists(path + "-wal.unclean"), !c.said);
+      if (!c.said) {
+        EXPECT_TRUE(ReadFile(path + "-wal.unclean") == log);
+      }
+    }
+    EXPECT_FALSE(fs::exists(path + "-wal.unclean")) << "a clean close has the log in the file";
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().starts_with("store.sqlite3-wal.corrupt-"))
+        kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
+    if (c.said) {
+      EXPECT_TRUE(ReadFile(kept[0]) == log) << "kept as found";
+    }
+  }
+}
+
 // A new store is the player's alone, whatever the umask; its log files take its mode.
 TEST_F(SqliteStoreTest, ANewFileIsMadeForThePlayerAlone) {
   const mode_t was = ::umask(022);
