@@ -293,8 +293,9 @@ std::string FloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-// A stored row as a value, or nothing when the value does not fit its type.
-std::optional<detail::StoreValues::Value> RowValue(sqlite3_stmt* row) {
+}  // namespace
+
+std::optional<detail::StoreValues::Value> SqliteStore::ReadRow(sqlite3_stmt* row) {
   const std::string_view type = ColumnText(row, 1);
   const int storage = sqlite3_column_type(row, 2);
   if (type == "int") {
@@ -325,8 +326,6 @@ std::optional<detail::StoreValues::Value> RowValue(sqlite3_stmt* row) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 struct SqliteStore::Connection {
   sqlite3* db = nullptr;
@@ -502,7 +501,7 @@ Outcome SqliteStore::Connection::Load(detail::StoreValues& values, Found& found)
   int rc = rows.Prepare(db, "SELECT key, type, value FROM kv");
   if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot read the table");
   while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
-    auto value = RowValue(rows.stmt);
+    auto value = ReadRow(rows.stmt);
     if (!value) {
       std::string key(ColumnText(rows.stmt, 0));
       if (IsKeptDamaged(key)) {
@@ -603,10 +602,10 @@ bool SqliteStore::KeepPendingForNextStart() {
   // A file taken back at the start and not written since holds nothing the new one does
   // not (its changes are pending); one that was partly unreadable is moved aside first,
   // never written over.
-  if (unsaved_ && unsaved_->unreadable > 0) {
+  if (unsaved_ && unsaved_->read.unreadable > 0) {
     std::string movedTo, why;
     if (MoveFileAside(target, &movedTo, &why)) {
-      Log::Warning("store: " + std::to_string(unsaved_->unreadable) + " entries of " + target +
+      Log::Warning("store: " + std::to_string(unsaved_->read.unreadable) + " entries of " + target +
                    " could not be read; it is kept as " + movedTo);
     }
   }
@@ -665,18 +664,16 @@ void SqliteStore::TakeUnsaved() {
     Log::Warning("store: cannot read " + from + " (" + Errno(errno) + "); it is left where it is");
     return;
   }
-  const nlohmann::json file = nlohmann::json::parse(*text, nullptr, false);
-  // A file of an earlier version is the list alone.
-  const nlohmann::json* changes = nullptr;
-  Unsaved kept{from};
-  if (file.is_array()) {
-    changes = &file;
-  } else if (file.is_object() && file.contains("changes") && file["changes"].is_array()) {
-    changes = &file["changes"];
-    if (file.contains("number") && file["number"].is_number_integer())
-      kept.number = file["number"].get<std::int64_t>();
-  }
-  if (!changes) {
+  detail::StoreValues scratch;
+  const bool written = [&] {
+    detail::StoreValues probe;
+    const auto read = ReadKeptChanges(*text, probe);
+    return read && read->number != 0 && read->number == StoreMark(db_->db);
+  }();
+  // The store already holds what a file with its number held (a run was stopped between
+  // writing it and removing the file): later changes stand.
+  const std::optional<KeptChanges> read = ReadKeptChanges(*text, written ? scratch : values_);
+  if (!read) {
     std::string movedTo, why;
     if (MoveFileAside(from, &movedTo, &why)) {
       SyncFolder(folder_);
@@ -688,37 +685,54 @@ void SqliteStore::TakeUnsaved() {
     }
     return;
   }
-  // The store already holds what this file held (a run was stopped between writing it
-  // and removing the file): later changes stand.
-  const bool written = kept.number != 0 && kept.number == StoreMark(db_->db);
-  detail::StoreValues scratch;
-  detail::StoreValues& into = written ? scratch : values_;
-  for (const nlohmann::json& c : *changes) {
-    if (TakeChange(c, into)) {
-      ++kept.taken;
-    } else {
-      ++kept.unreadable;
-    }
-  }
+  Unsaved kept{from, *read};
   if (written) {
-    kept.taken = 0;
+    kept.read.taken = 0;
     Log::Info("store: the changes kept in " + from + " were written to the store already");
   }
   unsaved_ = std::move(kept);
+}
+
+std::optional<SqliteStore::KeptChanges> SqliteStore::ReadKeptChanges(std::string_view text,
+                                                                     detail::StoreValues& into) {
+  const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
+  // A file of an earlier version is the list alone.
+  const nlohmann::json* changes = nullptr;
+  KeptChanges read;
+  if (file.is_array()) {
+    changes = &file;
+  } else if (file.is_object() && file.contains("changes") && file["changes"].is_array()) {
+    changes = &file["changes"];
+    // The store's mark holds 31 bits; a number it cannot hold is no number of ours.
+    if (file.contains("number") && file["number"].is_number_integer()) {
+      const auto n = file["number"].get<std::int64_t>();
+      if (!file["number"].is_number_unsigned() || file["number"].get<std::uint64_t>() <= INT_MAX)
+        read.number = n > 0 && n <= INT_MAX ? n : 0;
+    }
+  }
+  if (!changes) return std::nullopt;
+  for (const nlohmann::json& c : *changes) {
+    if (TakeChange(c, into)) {
+      ++read.taken;
+    } else {
+      ++read.unreadable;
+    }
+  }
+  return read;
 }
 
 void SqliteStore::SettleUnsaved() {
   if (!unsaved_) return;
   const Unsaved kept = std::move(*unsaved_);
   unsaved_.reset();
-  std::string said = "store: took " + std::to_string(kept.taken) +
+  std::string said = "store: took " + std::to_string(kept.read.taken) +
                      " changes that the last run kept in " + kept.path;
-  if (kept.unreadable == 0) {
+  if (kept.read.unreadable == 0) {
     ::unlink(kept.path.c_str());
-    if (kept.taken > 0) Log::Info(said);
+    if (kept.read.taken > 0) Log::Info(said);
   } else {
     std::string movedTo, why;
-    said += "; " + std::to_string(kept.unreadable) + " entries of it could not be read";
+    said += "; " + std::to_string(kept.read.unreadable) + " entries of it could not be read";
     if (MoveFileAside(kept.path, &movedTo, &why)) {
       Log::Warning(said + ", so it is kept as " + movedTo);
     } else {
@@ -934,9 +948,9 @@ bool SqliteStore::WritePending(std::string* why) {
   sqlite3* db = db_->db;
   int rc = db_->Exec("BEGIN IMMEDIATE");
   if (rc == SQLITE_OK && !damaged_.empty() && !KeepDamagedRows(why)) rc = SQLITE_ERROR;
-  if (rc == SQLITE_OK && unsaved_ && unsaved_->number != 0) {
+  if (rc == SQLITE_OK && unsaved_ && unsaved_->read.number != 0) {
     // Set with the changes the file held: the next open knows the file was written.
-    const std::string mark = "PRAGMA user_version = " + std::to_string(unsaved_->number);
+    const std::string mark = "PRAGMA user_version = " + std::to_string(unsaved_->read.number);
     rc = db_->Exec(mark.c_str());
   }
   for (auto it = values_.Pending().begin(); rc == SQLITE_OK && it != values_.Pending().end();

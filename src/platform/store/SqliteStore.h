@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/ValuesStore.h"
+
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -84,13 +87,25 @@ class SqliteStore final : public detail::ValuesStore {
   // aside, a kept file to settle.
   bool HasWorkToWrite() const;
 
+  // The readers of what comes from the folder, on their own for the fuzzers.
+  // A file of kept changes: its changes go into `into`; nothing when it holds none at all
+  // (not JSON, another shape).
+  struct KeptChanges {
+    std::int64_t number = 0;  // 0: a file of an earlier version, without one
+    int taken = 0;
+    int unreadable = 0;  // entries that are no change
+  };
+  static std::optional<KeptChanges> ReadKeptChanges(std::string_view text,
+                                                    detail::StoreValues& into);
+  // A row of the kv table (key, type, value) as its value; nothing when the value does not
+  // fit the type, or the type is none the store knows.
+  static std::optional<detail::StoreValues::Value> ReadRow(sqlite3_stmt* row);
+
  private:
   struct Connection;
   struct Unsaved {
     std::string path;
-    std::int64_t number = 0;  // 0: a file of an earlier version, without one
-    int taken = 0;
-    int unreadable = 0;  // entries that could not be read: the file is moved aside, not removed
+    KeptChanges read;  // with unreadable entries, the file is moved aside, not removed
   };
 
   SqliteStore(std::string path, std::string folder);
