@@ -6,6 +6,7 @@
 // byte, and the value's bytes.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,8 +43,10 @@ int Run(const std::uint8_t* data, std::size_t size) {
   sqlite3_bind_text64(insert, 1, type.data(), type.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   std::int64_t i = 0;
   double d = 0.0;
-  std::memcpy(&i, value.data(), std::min(sizeof i, value.size()));
-  std::memcpy(&d, value.data(), std::min(sizeof d, value.size()));
+  if (!value.empty()) {
+    std::memcpy(&i, value.data(), std::min(sizeof i, value.size()));
+    std::memcpy(&d, value.data(), std::min(sizeof d, value.size()));
+  }
   switch (storage) {
     case 0:
       sqlite3_bind_int64(insert, 2, i);
