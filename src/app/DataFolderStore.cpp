@@ -32,10 +32,11 @@ DataFolderStore OpenDataFolderStore(const std::optional<std::string>& dataDir,
   result.lock = engine::FolderLock::Take(kGameName, dir, &why);
   if (!result.lock) return Fail(why);
   const std::string file = (dir / "store.sqlite3").string();
-  auto sqlite = engine::SqliteStore::Open(file, &why);
+  bool diskFull = false;
+  auto sqlite = engine::SqliteStore::Open(file, &why, &diskFull);
   // A disk that filled up since the last run: the room kept for saves lets the store
-  // open and play on (and is made again at a later start with room).
-  const bool roomGiven = !sqlite && engine::GiveBackRoomForSaves(dir);
+  // open and play on (and is made again once the disk has room). Nothing else takes it.
+  const bool roomGiven = !sqlite && diskFull && engine::GiveBackRoomForSaves(dir);
   if (roomGiven) {
     engine::Log::Warning("store: " + why + "; the room kept for saves is given back to it");
     sqlite = engine::SqliteStore::Open(file, &why);
@@ -51,6 +52,8 @@ DataFolderStore OpenDataFolderStore(const std::optional<std::string>& dataDir,
     engine::Renderer::DropRasterCache(rasters);
     engine::GiveBackRoomForSaves(dir);
   });
+  // Kept again once saves go through with room to spare, for the next time the disk fills.
+  background->WhenWritingAgain([dir] { return engine::KeepRoomForSavesIfSpare(dir); });
   result.attach = [writer = background.get()](engine::Scene& scene) {
     // All the saves of a frame reach the disk as one batch, handed over once the frame
     // has run: a kill finds a won trade whole (coins, toys, the trade's end) or not at all.

@@ -1,5 +1,7 @@
 #include "app/GameBoot.h"
 
+#include <cstdio>
+
 #include "app/DataFolderStore.h"
 
 #include "game/GameSettings.h"
@@ -28,9 +30,20 @@
 namespace toyswap {
 namespace {
 
-BootResult Fail(std::string why) {
+BootResult Fail(const std::string& why) {
   BootResult r;
-  r.error = std::move(why);
+  // The line names what the player passed (a folder, a setting's name): a control byte in
+  // it is shown as \xNN, never sent to the terminal as it is.
+  for (const char c : why) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      r.error += c;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", u);
+    r.error += hex;
+  }
   r.exitCode = 2;
   return r;
 }

@@ -2,6 +2,7 @@
 // says once what it found, plays on, and keeps the damaged data aside. Nothing the player
 // had is deleted.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -278,6 +279,42 @@ TEST(BadStore, DamagedStoreFilesAreMovedAsideWhole) {
     EXPECT_TRUE(after->HasKey(kProfile));
     EXPECT_EQ(FilesNamed(dir.Path(), ".corrupt-").size(), 1u);
   }
+}
+
+// One damaged byte in the profile row's type ("string" become "strinf") passes every check
+// of the file: the row is kept in the file under a key of its own before the new profile
+// is saved, and the start says so in one line.
+TEST(BadStore, AProfileRowOfADamagedTypeIsKeptBeforeANewProfileIsSaved) {
+  TempFolder dir;
+  const std::string stored = Sealed(ProfileJson(777, R"({"ID":"Popit0","OwnedAmount":9})"));
+  EditStore(dir.Path(), [&](engine::KeyValueStore& s) {
+    s.SetString(kProfile, stored);
+    s.SetInt("userAgreedGDPR", 1);
+  });
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile(dir.Path()).c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE kv SET type = 'strinf' WHERE key = 'PlayerProfile'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  {
+    engine::ScopedLogCapture log;
+    PlayAWhile(dir.Path(), [](toyswap::PriceManager& pm) { EXPECT_EQ(pm.GetCoins(), 200); });
+    const auto lines = GameLines(log);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("\"PlayerProfile.damaged\""), std::string::npos) << lines[0];
+  }
+  ASSERT_EQ(sqlite3_open(StoreFile(dir.Path()).c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = 'PlayerProfile.damaged'",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "strinf");
+  EXPECT_TRUE(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)) == stored)
+      << "kept as found";
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 // The data folder also keeps pictures the last run drew, to draw the next start faster. A

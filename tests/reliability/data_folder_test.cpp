@@ -36,6 +36,18 @@ void PastTheConsent(GameProcess& game) {
   ASSERT_TRUE(game.ReadLine()) << game.Errors();
 }
 
+// Buys a toy from the trade shelf and goes home; the dump taken on the shelf.
+nlohmann::json Buy(GameProcess& game, const char* tab, const char* toy) {
+  for (const std::string& line :
+       {std::string("tap TradeModeButton"), std::string("wait 1"), std::string("tap ") + tab,
+        std::string("wait 1.5"), std::string("tap ScorllerContent/") + toy, std::string("wait 0.5"),
+        std::string("dump"), std::string("tap HomeBtn"), std::string("wait 1")})
+    game.Send(line);
+  const auto line = game.ReadLine();
+  EXPECT_TRUE(line) << game.Errors();
+  return line ? nlohmann::json::parse(*line) : nlohmann::json::object();
+}
+
 // Hands the folder and its files to the user the child runs as.
 void GiveToChild(const fs::path& dir) {
   if (geteuid() != 0) return;
@@ -53,6 +65,29 @@ int Coins(const fs::path& dataDir) {
   if (!plain) return -1;
   const auto parsed = toyswap::ProfileFromJson(toyswap::StripControlCharacters(*plain));
   return parsed.profile ? parsed.profile->Coins : -1;
+}
+
+// The coins the store holds, read as another program would without writing anything (the
+// folder may be read-only): the file and its log as they are at this moment.
+int CoinsAsTheFileHoldsThem(const fs::path& dataDir) {
+  sqlite3* db = nullptr;
+  int coins = -1;
+  if (sqlite3_open_v2(StoreFile(dataDir).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'PlayerProfile'", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      const auto plain = toyswap::QuorvaneAES::TryAesDecrypt(
+          reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), kKey);
+      const auto parsed = plain ? toyswap::ProfileFromJson(toyswap::StripControlCharacters(*plain))
+                                : toyswap::ProfileParse{};
+      if (parsed.profile) coins = parsed.profile->Coins;
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return coins;
 }
 
 TEST(DataFolder, OneThatCannotBeWrittenStopsTheStartAndIsLeftAsItWas) {
@@ -129,10 +164,12 @@ TEST(DataFolder, SavesThatFailWhileItIsReadOnlyAreWrittenOnceItIsBack) {
   auto state = buy("PopTab", "Popit2");  // 100 coins
   EXPECT_EQ(state["coins"], 100);
   EXPECT_EQ(state["owned"]["Popit2"], 1);
+  // Read while the folder is still read-only: once it is back, the writer's next try may
+  // come at any moment.
+  EXPECT_EQ(CoinsAsTheFileHoldsThem(dir), 200) << "the folder took a write while it was read-only";
   fs::permissions(dir, open);
-  EXPECT_EQ(Coins(dir), 200) << "the folder took a write while it was read-only";
   game.Send("tap MusicButton");  // any save: this one keeps the music switch
-  dump();
+  dump();                        // waits for the writer
   EXPECT_EQ(Coins(dir), 100) << "the next save did not carry the purchase";
 
   fs::permissions(dir, readOnly);
@@ -298,6 +335,51 @@ TEST(DataFolder, AStoreLockedByAnotherProgramTellsThePlayerAndLosesNothing) {
   EXPECT_EQ(Coins(dir), 350);
 }
 
+// Another program holds the store's write lock as the game starts: the game reads the
+// store and plays (a purchase made then is kept beside the store at the exit), the room
+// kept for saves stays, and the next start, the lock gone, has the purchase.
+TEST(DataFolder, AStoreLockedAtTheStartIsReadAndPlayedOn) {
+  TempFolder tmp;
+  const fs::path dir = tmp / "data";
+  const std::vector<std::string> args = ScriptedOn(dir);
+  std::string why;
+  {
+    GameProcess first;
+    ASSERT_TRUE(first.Start({args}, &why)) << why;
+    PastTheConsent(first);
+    first.CloseInput();
+    ASSERT_EQ(first.Wait(), 0) << first.Errors();
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(StoreFile(dir).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  GameProcess game;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  const nlohmann::json state = Buy(game, "PopTab", "Popit2");
+  EXPECT_EQ(state["screen"], "trade") << game.Errors();
+  EXPECT_EQ(state["coins"], 100);
+  game.CloseInput();
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  EXPECT_NE(game.Errors().find("locked by another program"), std::string::npos) << game.Errors();
+  EXPECT_EQ(game.Errors().find("lost"), std::string::npos) << game.Errors();
+  EXPECT_EQ(fs::file_size(dir / "saves.reserve"), engine::kRoomBytes) << "the disk has room";
+  EXPECT_TRUE(fs::exists(StoreFile(dir).string() + ".unsaved")) << game.Errors();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  GameProcess next;
+  ASSERT_TRUE(next.Start({args}, &why)) << why;
+  next.Send("dump");
+  const auto line = next.ReadLine();
+  ASSERT_TRUE(line) << next.Errors();
+  EXPECT_EQ(nlohmann::json::parse(*line)["coins"], 100);
+  EXPECT_EQ(nlohmann::json::parse(*line)["owned"]["Popit2"], 1);
+  next.CloseInput();
+  EXPECT_EQ(next.Wait(), 0) << next.Errors();
+  EXPECT_FALSE(fs::exists(StoreFile(dir).string() + ".unsaved"));
+}
+
 // A small disk of its own (a memory file system), where the machine lets the tests make
 // one; gone with the test.
 class SmallDisk {
@@ -397,6 +479,38 @@ TEST(DataFolder, ADiskThatFillsUpDuringPlayLosesNothing) {
   EXPECT_EQ(nlohmann::json::parse(*settled)["owned"]["Popit0"], 2) << "the table's toy is back";
   last.CloseInput();
   EXPECT_EQ(last.Wait(), 0) << last.Errors();
+}
+
+// The disk fills up twice in one run: the room given back the first time is kept again
+// once the disk has room, so the second time finds it too, and the run's last purchase
+// reaches the store.
+TEST(DataFolder, ADiskThatFillsUpTwiceInARunLosesNothing) {
+  TempFolder tmp;
+  SmallDisk disk(tmp / "disk");
+  if (!disk.Mounted()) GTEST_SKIP() << "no small disk can be made here";
+  const fs::path dir = tmp / "disk" / "data";
+  const fs::path room = dir / "saves.reserve";
+  const std::vector<std::string> args = ScriptedOn(dir);
+  GameProcess game;
+  std::string why;
+  ASSERT_TRUE(game.Start({args}, &why)) << why;
+  PastTheConsent(game);
+  disk.Fill();
+  EXPECT_EQ(Buy(game, "PopTab", "Popit2")["coins"], 100);
+  EXPECT_FALSE(fs::exists(room));
+  disk.FreeUp();
+  game.Send("tap MusicButton");  // a save with room to spare
+  game.Send("dump");
+  ASSERT_TRUE(game.ReadLine()) << game.Errors();
+  EXPECT_EQ(fs::file_size(room), engine::kRoomBytes) << "the room is kept again";
+  disk.Fill();
+  EXPECT_EQ(Buy(game, "SpinnerTab", "Spinners2")["coins"], 0);
+  game.CloseInput();
+  const int status = game.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << game.Errors();
+  EXPECT_EQ(game.Errors().find("lost"), std::string::npos) << game.Errors();
+  disk.FreeUp();
+  EXPECT_EQ(Coins(dir), 0);
 }
 
 }  // namespace

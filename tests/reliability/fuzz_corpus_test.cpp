@@ -4,8 +4,14 @@
 #define TOYSWAP_FUZZ_REPLAY
 #include "fuzz/fuzz_catalogue.cpp"
 #include "fuzz/fuzz_profile.cpp"
+#include "fuzz/fuzz_raster.cpp"
+#include "fuzz/fuzz_row.cpp"
 #include "fuzz/fuzz_script.cpp"
 #include "fuzz/fuzz_settings.cpp"
+#include "fuzz/fuzz_svg.cpp"
+#include "fuzz/fuzz_trade.cpp"
+#include "fuzz/fuzz_unsaved.cpp"
+#include "fuzz/fuzz_window.cpp"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +50,12 @@ TEST(FuzzCorpus, EveryKeptInputStillPasses) {
   Replay("catalogue", fuzz_catalogue::Run);
   Replay("settings", fuzz_settings::Run);
   Replay("script", fuzz_script::Run);
+  Replay("trade", fuzz_trade::Run);
+  Replay("unsaved", fuzz_unsaved::Run);
+  Replay("row", fuzz_row::Run);
+  Replay("svg", fuzz_svg::Run);
+  Replay("raster", fuzz_raster::Run);
+  Replay("window", fuzz_window::Run);
   engine::Log::SetStderrEnabled(true);
 }
 

@@ -122,6 +122,24 @@ TEST(Security, TheShippedKeyIsOnlyInTheSettingsFile) {
 
 // The terms address is a setting, so it may be anything; only https:// addresses leave the
 // game (an allow-list: no setting adds a scheme), and each refusal says so once, in one line.
+// What the player passes (a folder, a setting's name) may hold terminal control bytes: the
+// start's one line shows them as \xNN, never as they are.
+TEST(Security, ControlBytesInWhatThePlayerPassedAreNotSentToTheTerminal) {
+  TempFolder tmp;
+  WriteFile(tmp / "a-file", "x");
+  BootSetup badFolder = OnFolder(tmp / "a-file" / "data\x1b]0;owned\x07");
+  BootSetup badSetting;
+  badSetting.overrides = {"ads.fill\x1b[2J=always"};
+  for (BootSetup* setup : {&badFolder, &badSetting}) {
+    const toyswap::BootResult booted = Boot(*setup);
+    ASSERT_FALSE(booted.scene);
+    EXPECT_EQ(booted.exitCode, 2);
+    EXPECT_EQ(booted.error.find('\x1b'), std::string::npos) << booted.error;
+    EXPECT_EQ(booted.error.find('\x07'), std::string::npos) << booted.error;
+    EXPECT_NE(booted.error.find("\\x1b"), std::string::npos) << booted.error;
+  }
+}
+
 TEST(Security, OnlyWebAddressesLeaveTheGame) {
   const struct {
     const char* address;

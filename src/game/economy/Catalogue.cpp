@@ -11,6 +11,12 @@
 namespace toyswap {
 namespace {
 
+// What the sums can hold: a table's scores add up in 32 bits however many toys a player
+// piles on it (every toy a player can own, many times over), and an owned count grows by
+// an award at each purchase.
+constexpr std::int32_t kMaxTradeScore = 100000;
+constexpr std::int32_t kMaxAmountAwarded = 1000000;
+
 using Json = nlohmann::json;
 
 std::optional<Category> ParseCategory(const std::string& name) {
@@ -65,6 +71,13 @@ class RecordReader {
     out = static_cast<std::int32_t>(it->get<std::int64_t>());
     return true;
   }
+  // A whole number from `low` to `high`.
+  bool Int(const char* field, std::int32_t& out, std::int32_t low, std::int32_t high) {
+    if (!Int(field, out)) return false;
+    if (out >= low && out <= high) return true;
+    return Fail(std::string("\"") + field + "\" must be from " + std::to_string(low) + " to " +
+                std::to_string(high));
+  }
   bool Fail(const std::string& what) {
     if (error_.empty()) error_ = where_ + " " + what;
     return false;
@@ -107,8 +120,9 @@ CatalogueLoad ParseCatalogue(std::string_view json, std::string_view fileName,
       std::string category, lock;
       if (!r.Text("name", t.Name) || !r.Text("sprite", t.SpritePath) ||
           !r.Text("category", category) || !r.Int("index", t.IndexInCategory) ||
-          !r.Int("tradeScore", t.TradeScore) || !r.Text("lock", lock) || !r.Int("price", t.Price) ||
-          !r.Int("amountAwarded", t.AmountAwarded)) {
+          !r.Int("tradeScore", t.TradeScore, 0, kMaxTradeScore) || !r.Text("lock", lock) ||
+          !r.Int("price", t.Price, 0, std::numeric_limits<std::int32_t>::max()) ||
+          !r.Int("amountAwarded", t.AmountAwarded, 1, kMaxAmountAwarded)) {
         return {std::nullopt, r.Error()};
       }
       const auto cat = ParseCategory(category);

@@ -94,7 +94,9 @@ std::optional<TradeInProgress> TradeFromJson(std::string_view json) {
         v > std::numeric_limits<std::int32_t>::max()) {
       return std::nullopt;
     }
-    trade.Reward = static_cast<std::int32_t>(v);
+    // A trade never pays less than nothing: a negative reward (the file was edited) pays 0,
+    // and the toys of the trade are still the player's.
+    trade.Reward = static_cast<std::int32_t>(std::max<std::int64_t>(v, 0));
   }
   return trade;
 }

@@ -25,7 +25,7 @@ constexpr DependencyStatus kStatuses[] = {DependencyStatus::Available, Dependenc
 
 // Appends one whole line; false with errno set when it could not.
 bool AppendLine(const std::filesystem::path& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   const ssize_t written = ::write(fd, line.data(), line.size());
   const int error = errno;

@@ -55,7 +55,8 @@ void OnFatalSignal(int signal) {
 
   const int active = gActivePath.load(std::memory_order_acquire);
   if (active >= 0) {
-    const int fd = ::open(gPaths[active], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(gPaths[active], O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd >= 0) {
       const ssize_t written = ::write(fd, line, length);
       (void)written;  // nothing more can be done about a short write while dying

@@ -197,6 +197,16 @@ std::optional<Sprite::BandForm> Sprite::BandFormOf(std::string_view svg) {
     if (const std::optional<AttributeAt> at = FindAttribute(rest, name))
       rest.erase(at->begin, at->end - at->begin);
   }
+  // Named twice (however the second is quoted, or left open): which one a reader takes
+  // is its own choice, so no band is cut from it.
+  for (const std::string_view name : {"width", "height", "viewBox"}) {
+    for (std::size_t at = rest.find(name); at != std::string::npos; at = rest.find(name, at + 1)) {
+      if (at > 0 && std::isspace(static_cast<unsigned char>(rest[at - 1])) &&
+          rest.compare(at + name.size(), 1, "=") == 0) {
+        return std::nullopt;
+      }
+    }
+  }
   form.open = open;
   form.close = close;
   form.attributes = std::move(rest);

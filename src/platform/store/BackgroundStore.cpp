@@ -43,7 +43,7 @@ BackgroundStore::BackgroundStore(std::unique_ptr<SqliteStore> file, Timing timin
     }
   }
   // Changes the file store could not write at its open stay its own to retry.
-  filePending_ = file_->PendingChanges() > 0;
+  filePending_ = file_->HasWorkToWrite();
   failing_ = file_->SaveFailing();
   writer_ = std::thread([this] {
     // The writer yields to the game's thread where the two share a core: a save wakes it
@@ -117,6 +117,11 @@ void BackgroundStore::WhenDiskFull(std::function<void()> makeRoom) {
   makeRoom_ = std::move(makeRoom);
 }
 
+void BackgroundStore::WhenWritingAgain(std::function<bool()> keepRoom) {
+  std::lock_guard lock(mutex_);
+  keepRoom_ = std::move(keepRoom);
+}
+
 int BackgroundStore::BatchesWritten() const {
   std::lock_guard lock(mutex_);
   return batches_;
@@ -126,7 +131,8 @@ void BackgroundStore::Run() {
   using Clock = std::chrono::steady_clock;
   std::unique_lock lock(mutex_);
   bool wroteSinceCheckpoint = false;
-  bool madeRoom = false;  // in this spell of failures
+  bool madeRoom = false;   // in this spell of failures
+  bool roomGiven = false;  // room was made and is not kept again yet
   for (;;) {
     if (open_.empty() && !filePending_) {
       written_.notify_all();
@@ -148,9 +154,13 @@ void BackgroundStore::Run() {
     Batch batch = std::move(open_);
     open_.clear();
     writing_ = true;
+    // Past the exit's start a lock is waited for only as long as the exit has left.
+    const std::optional<Clock::duration> left =
+        stop_ ? std::optional(stopBy_ - Clock::now()) : std::nullopt;
     lock.unlock();
     for (const auto& [key, value] : batch)
       Apply(*file_, key, value);
+    if (left) file_->SetLockWait(std::chrono::duration_cast<std::chrono::milliseconds>(*left));
     const bool ok = file_->Flush();
     lock.lock();
     writing_ = false;
@@ -160,10 +170,18 @@ void BackgroundStore::Run() {
       ++batches_;
       wroteSinceCheckpoint = true;
       madeRoom = false;
+      if (roomGiven && keepRoom_) {
+        const std::function<bool()> keepRoom = keepRoom_;
+        lock.unlock();
+        const bool kept = keepRoom();
+        lock.lock();
+        roomGiven = !kept;
+      }
       continue;
     }
     if (file_->DiskFull() && makeRoom_ && !madeRoom) {
       madeRoom = true;
+      roomGiven = true;
       const std::function<void()> makeRoom = makeRoom_;
       lock.unlock();
       makeRoom();
@@ -174,7 +192,10 @@ void BackgroundStore::Run() {
     if (stop_ && Clock::now() >= stopBy_) break;
     const auto retryAt = Clock::now() + timing_.retryEvery;
     const auto until = stop_ ? std::min(retryAt, stopBy_) : retryAt;
-    wake_.wait_until(lock, until, [this] { return !open_.empty(); });
+    // The exit's start ends the pause at once (once: a write that fails at once is not
+    // tried again and again until the exit's time is up).
+    const bool stopping = stop_;
+    wake_.wait_until(lock, until, [&] { return !open_.empty() || (stop_ && !stopping); });
     if (stop_ && Clock::now() >= stopBy_ && open_.empty()) break;
   }
   written_.notify_all();

@@ -25,7 +25,8 @@ namespace engine {
 //
 // A write that fails (a full disk, a lock another program holds, a read-only folder) is
 // kept and tried again every `retryEvery`, and with every later batch; SaveFailing is
-// true meanwhile. When the writer has been idle for `checkpointAfter` after a write, it
+// true meanwhile. A write that waits for a lock gives up in time for the exit's bound.
+// When the writer has been idle for `checkpointAfter` after a write, it
 // empties the write-ahead log into the file. At destruction the writer gets `exitWait` to
 // write what is left; what still cannot be written then is kept for the next start (see
 // SqliteStore::KeepPendingForNextStart), never dropped.
@@ -54,6 +55,10 @@ class BackgroundStore final : public detail::ValuesStore {
   // failures, before the write is tried again at once: what it frees (files that can be
   // made again) is the store's. Set it before the first flush.
   void WhenDiskFull(std::function<void()> makeRoom);
+  // Called on the writer's thread after each write that succeeds once room was made, until
+  // it answers true: it keeps the room again where the disk has it to spare, so that a
+  // second full disk in the same run finds it too. Set it before the first flush.
+  void WhenWritingAgain(std::function<bool()> keepRoom);
 
   // Makes each frame's saves one batch: while `inFrame` answers true, Flush only notes
   // that the frame saved, and HandOverFrame (called once the frame has run) hands all the
@@ -90,6 +95,7 @@ class BackgroundStore final : public detail::ValuesStore {
   std::chrono::steady_clock::time_point stopBy_;
   int batches_ = 0;
   std::function<void()> makeRoom_;
+  std::function<bool()> keepRoom_;
   std::atomic<bool> failing_{false};
   std::thread writer_;
 };

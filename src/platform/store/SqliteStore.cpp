@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -12,10 +13,10 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/FileText.h"
 #include "platform/core/Log.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ enum class Status { Ok, Corrupt, Failed };
 struct Outcome {
   Status status = Status::Ok;
   std::string reason;
+  bool diskFull = false;  // the file system refused a write for want of room
 };
 
 bool IsCorruption(int code) {
@@ -33,11 +35,17 @@ bool IsCorruption(int code) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+bool IsDiskFull(sqlite3* db, int code) {
+  const int err = db ? sqlite3_system_errno(db) : 0;
+  return (code & 0xff) == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG;
+}
+
 Outcome FromSqlite(sqlite3* db, int code, std::string_view doing) {
   std::string reason(doing);
   reason += ": ";
   reason += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  return {IsCorruption(code) ? Status::Corrupt : Status::Failed, std::move(reason)};
+  return {IsCorruption(code) ? Status::Corrupt : Status::Failed, std::move(reason),
+          IsDiskFull(db, code)};
 }
 
 std::string Errno(int err) {
@@ -81,14 +89,19 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* err) {
   return false;
 }
 
-// Moves an unreadable store and its log files aside, under a name no other file has.
-bool MoveAside(const std::string& path, std::string* movedTo, std::string* why) {
+// The stamp of a copy kept aside: its UTC time.
+std::string Stamp() {
   char stamp[32];
   const std::time_t now = std::time(nullptr);
   std::tm utc{};
   gmtime_r(&now, &utc);
   std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-  const std::string base = path + ".corrupt-" + stamp;
+  return stamp;
+}
+
+// Moves a file aside under "<path>.corrupt-<UTC time>", a name no other file has.
+bool MoveFileAside(const std::string& path, std::string* movedTo, std::string* why) {
+  const std::string base = path + ".corrupt-" + Stamp();
   for (int n = 1; n < 1000; ++n) {
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     int err = 0;
@@ -97,16 +110,135 @@ bool MoveAside(const std::string& path, std::string* movedTo, std::string* why) 
       *why = Errno(err);
       return false;
     }
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      const std::string from = path + suffix;
-      if (Exists(from)) RenameNoReplace(from, target + suffix, &err);
-    }
-    SyncFolder(FolderOf(path));
     *movedTo = target;
     return true;
   }
   *why = "too many files of that name";
   return false;
+}
+
+// Moves an unreadable store and its log files aside.
+bool MoveAside(const std::string& path, std::string* movedTo, std::string* why) {
+  if (!MoveFileAside(path, movedTo, why)) return false;
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::string from = path + suffix;
+    int err = 0;
+    if (Exists(from)) RenameNoReplace(from, *movedTo + suffix, &err);
+  }
+  SyncFolder(FolderOf(path));
+  return true;
+}
+
+// What SQLite's recovery will make of a write-ahead log: the frames whose checksums chain
+// unbroken from the header, up to the last that ends a transaction, are the store's;
+// frames of the same log (its salts) after a damaged one are saves it drops. Frames with
+// other salts are left from before the log was last begun afresh and are no one's.
+struct WalReport {
+  std::uint64_t kept = 0;
+  std::uint64_t dropped = 0;
+};
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+  return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |
+         std::uint32_t{p[0]};
+}
+
+void WalChecksum(bool bigEndian, const unsigned char* p, std::size_t n, std::uint32_t& s0,
+                 std::uint32_t& s1) {
+  for (std::size_t i = 0; i + 8 <= n; i += 8) {
+    const std::uint32_t a = bigEndian ? BigEndian32(p + i) : LittleEndian32(p + i);
+    const std::uint32_t b = bigEndian ? BigEndian32(p + i + 4) : LittleEndian32(p + i + 4);
+    s0 += a + s1;
+    s1 += b + s0;
+  }
+}
+
+WalReport ReadWal(std::string_view bytes) {
+  constexpr std::size_t kHeader = 32;
+  constexpr std::size_t kFrameHeader = 24;
+  WalReport report;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kHeader) return report;
+  const std::uint32_t magic = BigEndian32(data);
+  const std::uint32_t pageSize = BigEndian32(data + 8);
+  const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  const std::size_t frameSize = kFrameHeader + (pageSizeOk ? pageSize : 4096);
+  const std::uint64_t frames = (bytes.size() - kHeader) / frameSize;
+  std::uint32_t s0 = 0, s1 = 0;
+  const bool bigEndian = (magic & 1) != 0;
+  WalChecksum(bigEndian, data, 24, s0, s1);
+  if ((magic & ~1u) != 0x377f0682u || !pageSizeOk || s0 != BigEndian32(data + 24) ||
+      s1 != BigEndian32(data + 28)) {
+    report.dropped = frames;  // a header SQLite will not read: the whole log goes
+    return report;
+  }
+  const std::uint32_t salt1 = BigEndian32(data + 16);
+  const std::uint32_t salt2 = BigEndian32(data + 20);
+  std::uint64_t valid = 0;
+  bool broken = false;
+  for (std::uint64_t i = 0; i < frames; ++i) {
+    const unsigned char* f = data + kHeader + i * frameSize;
+    const bool ours = BigEndian32(f + 8) == salt1 && BigEndian32(f + 12) == salt2;
+    if (!broken) {
+      WalChecksum(bigEndian, f, 8, s0, s1);
+      WalChecksum(bigEndian, f + kFrameHeader, pageSize, s0, s1);
+      if (ours && s0 == BigEndian32(f + 16) && s1 == BigEndian32(f + 20)) {
+        ++valid;
+        if (BigEndian32(f + 4) != 0) report.kept = valid;  // the end of a transaction
+        continue;
+      }
+      broken = true;
+    }
+    if (ours) ++report.dropped;
+  }
+  // A log that simply stops (frames of a transaction without its end, a frame cut short)
+  // is a write the kill interrupted: nothing it held had been saved. A whole frame of the
+  // log that fails its checksum is damage, and the saves from there on are dropped.
+  if (!broken || report.dropped == 0) {
+    report.dropped = 0;
+    return report;
+  }
+  report.dropped += valid - report.kept;
+  if (bytes.size() > kHeader + frames * frameSize) ++report.dropped;
+  return report;
+}
+
+// Writes a copy of `bytes` under `target`, whole or not at all; false when it cannot.
+bool WriteCopy(const std::string& target, std::string_view bytes, bool replace) {
+  const std::string scratch = target + ".part";
+  const int fd =
+      ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  bool ok = fd >= 0;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  int err = 0;
+  ok = ok && (replace ? ::rename(scratch.c_str(), target.c_str()) == 0
+                      : RenameNoReplace(scratch, target, &err));
+  if (!ok) ::unlink(scratch.c_str());
+  return ok;
+}
+
+// A row kept aside because it could not be read: "<key>.damaged" or "<key>.damaged.<n>".
+bool IsKeptDamaged(std::string_view key) {
+  constexpr std::string_view kMark = ".damaged";
+  if (key.ends_with(kMark)) return true;
+  const auto dot = key.find_last_of('.');
+  if (dot == std::string_view::npos || dot + 1 == key.size()) return false;
+  for (const char c : key.substr(dot + 1)) {
+    if (c < '0' || c > '9') return false;
+  }
+  return key.substr(0, dot).ends_with(kMark);
 }
 
 bool CheckFolder(const std::string& folder, std::string* why) {
@@ -161,8 +293,9 @@ std::string FloatText(float value) {
   return std::string(buffer, result.ptr);
 }
 
-// A stored row as a value, or nothing when the value does not fit its type.
-std::optional<detail::StoreValues::Value> RowValue(sqlite3_stmt* row) {
+}  // namespace
+
+std::optional<detail::StoreValues::Value> SqliteStore::ReadRow(sqlite3_stmt* row) {
   const std::string_view type = ColumnText(row, 1);
   const int storage = sqlite3_column_type(row, 2);
   if (type == "int") {
@@ -194,8 +327,6 @@ std::optional<detail::StoreValues::Value> RowValue(sqlite3_stmt* row) {
   return std::nullopt;
 }
 
-}  // namespace
-
 struct SqliteStore::Connection {
   sqlite3* db = nullptr;
   Statement upsert;
@@ -215,23 +346,36 @@ struct SqliteStore::Connection {
 
   int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+  // What the open found beside the values.
+  struct Found {
+    std::vector<std::string> damaged;  // rows that cannot be read, not kept aside yet
+    int keptEarlier = 0;               // rows that cannot be read, kept aside by an earlier run
+    bool locked = false;               // another program holds the write lock
+  };
   // Opens the file, checks that it is our store (or makes it one) and reads it whole.
-  Outcome OpenAndLoad(const std::string& path, detail::StoreValues& values, int& badRows);
+  Outcome OpenAndLoad(const std::string& path, detail::StoreValues& values, Found& found);
 
  private:
   Outcome CheckIntegrity();
   Outcome CheckTable(bool& haveTable);
-  Outcome Load(detail::StoreValues& values, int& badRows);
+  Outcome Load(detail::StoreValues& values, Found& found);
 };
 
 Outcome SqliteStore::Connection::OpenAndLoad(const std::string& path, detail::StoreValues& values,
-                                             int& badRows) {
+                                             Found& found) {
   const bool isNew = !Exists(path);
+  if (isNew) {
+    // The player's alone, whatever the umask: SQLite gives the log files the mode of the
+    // file they belong to. An empty file is a new store.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot open the file");
   sqlite3_extended_result_codes(db, 1);
-  // Another copy of the game may hold the write lock for a moment.
-  sqlite3_busy_timeout(db, 2000);
+  // A lock another program holds is met briefly here: the store is read all the same, and
+  // its writes wait for the lock as any failed write does.
+  sqlite3_busy_timeout(db, 200);
   // The file is outside input: its schema may not run functions or alter the schema
   // tables behind our back.
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -269,9 +413,11 @@ Outcome SqliteStore::Connection::OpenAndLoad(const std::string& path, detail::St
   if (rc != SQLITE_OK) {
     const Outcome failed = FromSqlite(db, rc, "cannot write the file");
     if (!sqlite3_get_autocommit(db)) Exec("ROLLBACK");
-    return failed;
+    if ((rc & 0xff) != SQLITE_BUSY || !haveTable) return failed;
+    found.locked = true;
   }
-  o = Load(values, badRows);
+  sqlite3_busy_timeout(db, 2000);
+  o = Load(values, found);
   if (o.status != Status::Ok) return o;
 
   rc = upsert.Prepare(db, "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)");
@@ -350,14 +496,19 @@ Outcome SqliteStore::Connection::CheckTable(bool& haveTable) {
   return {};
 }
 
-Outcome SqliteStore::Connection::Load(detail::StoreValues& values, int& badRows) {
+Outcome SqliteStore::Connection::Load(detail::StoreValues& values, Found& found) {
   Statement rows;
   int rc = rows.Prepare(db, "SELECT key, type, value FROM kv");
   if (rc != SQLITE_OK) return FromSqlite(db, rc, "cannot read the table");
   while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
-    auto value = RowValue(rows.stmt);
+    auto value = ReadRow(rows.stmt);
     if (!value) {
-      ++badRows;
+      std::string key(ColumnText(rows.stmt, 0));
+      if (IsKeptDamaged(key)) {
+        ++found.keptEarlier;
+      } else {
+        found.damaged.push_back(std::move(key));
+      }
       continue;
     }
     values.Load(std::string(ColumnText(rows.stmt, 0)), std::move(*value));
@@ -370,6 +521,57 @@ namespace {
 
 std::string UnsavedPath(const std::string& path) {
   return path + ".unsaved";
+}
+
+// A number for a file of kept changes, never 0 (which a store that took none holds).
+std::int64_t NewUnsavedNumber() {
+  std::random_device device;
+  std::uint32_t n = 0;
+  while (n == 0)
+    n = device() & 0x7fffffffu;
+  return n;
+}
+
+std::int64_t StoreMark(sqlite3* db) {
+  Statement mark;
+  if (mark.Prepare(db, "PRAGMA user_version") != SQLITE_OK || sqlite3_step(mark.stmt) != SQLITE_ROW)
+    return -1;
+  return sqlite3_column_int64(mark.stmt, 0);
+}
+
+// One kept change as the store holds it; false when the entry is not one.
+bool TakeChange(const nlohmann::json& c, detail::StoreValues& values) {
+  if (!c.is_object() || !c.contains("key") || !c["key"].is_string()) return false;
+  const std::string key = c["key"].get<std::string>();
+  const nlohmann::json* type = c.contains("type") ? &c["type"] : nullptr;
+  if (!type || !type->is_string()) return false;
+  const std::string kind = type->get<std::string>();
+  if (kind == "deleted") {
+    values.Erase(key);
+    return true;
+  }
+  if (!c.contains("value")) return false;
+  const nlohmann::json& value = c["value"];
+  if (kind == "int" && value.is_number_integer()) {
+    const auto v = value.get<std::int64_t>();
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > INT_MAX) return false;
+    if (v < INT_MIN || v > INT_MAX) return false;
+    values.Set(key, static_cast<int>(v));
+    return true;
+  }
+  if (kind == "float" && value.is_string()) {
+    const std::string t = value.get<std::string>();
+    float v = 0.0f;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    values.Set(key, v);
+    return true;
+  }
+  if (kind == "string" && value.is_string()) {
+    values.Set(key, value.get<std::string>());
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -394,9 +596,20 @@ bool SqliteStore::KeepPendingForNextStart() {
     }
     changes.push_back(std::move(change));
   }
-  const std::string text = changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Written under a scratch name and renamed, so the file is always whole.
+  const nlohmann::json file = {{"number", NewUnsavedNumber()}, {"changes", std::move(changes)}};
+  const std::string text = file.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   const std::string target = UnsavedPath(path_);
+  // A file taken back at the start and not written since holds nothing the new one does
+  // not (its changes are pending); one that was partly unreadable is moved aside first,
+  // never written over.
+  if (unsaved_ && unsaved_->read.unreadable > 0) {
+    std::string movedTo, why;
+    if (MoveFileAside(target, &movedTo, &why)) {
+      Log::Warning("store: " + std::to_string(unsaved_->read.unreadable) + " entries of " + target +
+                   " could not be read; it is kept as " + movedTo);
+    }
+  }
+  // Written under a scratch name and renamed, so the file is always whole.
   const std::string scratch = target + ".part";
   const int fd =
       ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -415,6 +628,7 @@ bool SqliteStore::KeepPendingForNextStart() {
     return false;
   }
   SyncFolder(folder_);
+  unsaved_.reset();
   Log::Warning("store: " + std::to_string(values_.Pending().size()) +
                " changes could not be written to " + path_ + " before the exit; they are kept in " +
                target + " for the next start");
@@ -424,43 +638,108 @@ bool SqliteStore::KeepPendingForNextStart() {
 
 void SqliteStore::TakeUnsaved() {
   const std::string from = UnsavedPath(path_);
-  const std::optional<std::string> text = ReadFileText(from);
-  if (!text) return;
-  const nlohmann::json changes = nlohmann::json::parse(*text, nullptr, false);
-  int taken = 0;
-  if (changes.is_array()) {
-    for (const nlohmann::json& c : changes) {
-      if (!c.is_object() || !c.contains("key") || !c["key"].is_string()) continue;
-      const std::string key = c["key"].get<std::string>();
-      const std::string type = c.value("type", "");
-      const nlohmann::json value = c.value("value", nlohmann::json());
-      if (type == "deleted") {
-        values_.Erase(key);
-      } else if (type == "int" && value.is_number_integer()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < INT_MIN || v > INT_MAX) continue;
-        values_.Set(key, static_cast<int>(v));
-      } else if (type == "float" && value.is_string()) {
-        const std::string t = value.get<std::string>();
-        float v = 0.0f;
-        const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-        if (r.ec != std::errc()) continue;
-        values_.Set(key, v);
-      } else if (type == "string" && value.is_string()) {
-        values_.Set(key, value.get<std::string>());
-      } else {
-        continue;
-      }
-      ++taken;
+  struct stat st {};
+  if (::lstat(from.c_str(), &st) != 0) return;
+  if (!S_ISREG(st.st_mode)) {
+    Log::Warning("store: " + from + " is not a plain file (" +
+                 (S_ISLNK(st.st_mode) ? "a symbolic link" : "another kind of file") +
+                 "); it is not read and is left where it is");
+    return;
+  }
+  const int fd = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  std::optional<std::string> text;
+  if (fd >= 0) {
+    text.emplace();
+    char chunk[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) text.reset();
+      if (n <= 0) break;
+      text->append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+  }
+  if (!text) {
+    Log::Warning("store: cannot read " + from + " (" + Errno(errno) + "); it is left where it is");
+    return;
+  }
+  detail::StoreValues scratch;
+  const bool written = [&] {
+    detail::StoreValues probe;
+    const auto read = ReadKeptChanges(*text, probe);
+    return read && read->number != 0 && read->number == StoreMark(db_->db);
+  }();
+  // The store already holds what a file with its number held (a run was stopped between
+  // writing it and removing the file): later changes stand.
+  const std::optional<KeptChanges> read = ReadKeptChanges(*text, written ? scratch : values_);
+  if (!read) {
+    std::string movedTo, why;
+    if (MoveFileAside(from, &movedTo, &why)) {
+      SyncFolder(folder_);
+      Log::Warning("store: " + from + " holds no changes the store can read; it is kept as " +
+                   movedTo);
+    } else {
+      Log::Warning("store: " + from + " holds no changes the store can read and cannot be " +
+                   "moved aside (" + why + "); it is left where it is");
+    }
+    return;
+  }
+  Unsaved kept{from, *read};
+  if (written) {
+    kept.read.taken = 0;
+    Log::Info("store: the changes kept in " + from + " were written to the store already");
+  }
+  unsaved_ = std::move(kept);
+}
+
+std::optional<SqliteStore::KeptChanges> SqliteStore::ReadKeptChanges(std::string_view text,
+                                                                     detail::StoreValues& into) {
+  const nlohmann::json file = nlohmann::json::parse(text, nullptr, false);
+  // A file of an earlier version is the list alone.
+  const nlohmann::json* changes = nullptr;
+  KeptChanges read;
+  if (file.is_array()) {
+    changes = &file;
+  } else if (file.is_object() && file.contains("changes") && file["changes"].is_array()) {
+    changes = &file["changes"];
+    // The store's mark holds 31 bits; a number it cannot hold is no number of ours.
+    if (file.contains("number") && file["number"].is_number_integer()) {
+      const auto n = file["number"].get<std::int64_t>();
+      if (!file["number"].is_number_unsigned() || file["number"].get<std::uint64_t>() <= INT_MAX)
+        read.number = n > 0 && n <= INT_MAX ? n : 0;
     }
   }
-  // The file goes only once what it held is in the store.
-  if (Flush()) {
-    ::unlink(from.c_str());
-    SyncFolder(folder_);
-    Log::Info("store: took " + std::to_string(taken) + " changes that the last run kept in " +
-              from);
+  if (!changes) return std::nullopt;
+  for (const nlohmann::json& c : *changes) {
+    if (TakeChange(c, into)) {
+      ++read.taken;
+    } else {
+      ++read.unreadable;
+    }
   }
+  return read;
+}
+
+void SqliteStore::SettleUnsaved() {
+  if (!unsaved_) return;
+  const Unsaved kept = std::move(*unsaved_);
+  unsaved_.reset();
+  std::string said = "store: took " + std::to_string(kept.read.taken) +
+                     " changes that the last run kept in " + kept.path;
+  if (kept.read.unreadable == 0) {
+    ::unlink(kept.path.c_str());
+    if (kept.read.taken > 0) Log::Info(said);
+  } else {
+    std::string movedTo, why;
+    said += "; " + std::to_string(kept.read.unreadable) + " entries of it could not be read";
+    if (MoveFileAside(kept.path, &movedTo, &why)) {
+      Log::Warning(said + ", so it is kept as " + movedTo);
+    } else {
+      Log::Warning(said + " and it cannot be moved aside (" + why + ")");
+    }
+  }
+  SyncFolder(folder_);
 }
 
 bool SqliteStore::Checkpoint() {
@@ -469,22 +748,76 @@ bool SqliteStore::Checkpoint() {
                                    nullptr) == SQLITE_OK;
 }
 
+void SqliteStore::SetLockWait(std::chrono::milliseconds wait) {
+  lockWaitMs_ = static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, wait.count()));
+  if (db_) sqlite3_busy_timeout(db_->db, lockWaitMs_);
+}
+
+bool SqliteStore::HasWorkToWrite() const {
+  return !values_.Pending().empty() || unsaved_ || !damaged_.empty();
+}
+
 SqliteStore::SqliteStore(std::string path, std::string folder)
     : path_(std::move(path)), folder_(std::move(folder)) {}
+
+void SqliteStore::KeepUncleanLog() {
+  // A log left with saves in it: the last run did not close the store (a clean close
+  // empties it into the file and removes it). SQLite's recovery drops what it cannot
+  // read without a word, so the log as found is kept first.
+  const std::string wal = path_ + "-wal";
+  struct stat st {};
+  if (::lstat(wal.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return;
+  const int fd = ::open(wal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  const WalReport report = ReadWal(bytes);
+  if (report.dropped == 0) {
+    // Read whole: one copy, replaced by the next unclean start, removed by a clean close.
+    uncleanLogCopy_ = wal + ".unclean";
+    if (!WriteCopy(uncleanLogCopy_, bytes, true)) uncleanLogCopy_.clear();
+    SyncFolder(folder_);
+    return;
+  }
+  const std::string base = wal + ".corrupt-" + Stamp();
+  std::string kept;
+  for (int n = 1; n < 1000 && kept.empty(); ++n) {
+    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+    if (!Exists(target) && WriteCopy(target, bytes, false)) kept = target;
+  }
+  SyncFolder(folder_);
+  Log::Warning("store: the last run did not end cleanly and " + std::to_string(report.dropped) +
+               " pages of its last saves in " + wal +
+               " cannot be read (cut short or damaged); the store has the saves before them" +
+               (kept.empty() ? std::string(", and the log cannot be copied aside")
+                             : ", and the log as found is kept as " + kept));
+}
 
 SqliteStore::~SqliteStore() {
   // Changes that a failed flush left pending were meant to be kept: the folder may take
   // them by now (it came back, or became writable again) though nothing flushed since.
-  if (failing_ && !values_.Pending().empty()) Flush();
+  if (failing_ && HasWorkToWrite()) Flush();
+  // A clean close: once the log is in the file, its copy from an unclean start goes.
+  if (!uncleanLogCopy_.empty() && !HasWorkToWrite() && Checkpoint())
+    ::unlink(uncleanLogCopy_.c_str());
   if (!values_.Pending().empty()) {
     Log::Warning("store: closing " + path_ + " with " + std::to_string(values_.Pending().size()) +
                  " changes that were never flushed; they are lost");
   }
 }
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
+                                               bool* diskFull) {
   std::string scratch;
   std::string& err = error ? *error : scratch;
+  if (diskFull) *diskFull = false;
   const std::string folder = FolderOf(path);
   std::string why;
   if (!CheckFolder(folder, &why)) {
@@ -492,23 +825,33 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
     return nullptr;
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(path, folder));
+  store->KeepUncleanLog();
   for (int attempt = 0; attempt < 2; ++attempt) {
     auto connection = std::make_unique<Connection>();
     detail::StoreValues values;
-    int badRows = 0;
-    const Outcome o = connection->OpenAndLoad(path, values, badRows);
+    Connection::Found found;
+    const Outcome o = connection->OpenAndLoad(path, values, found);
     if (o.status == Status::Ok) {
       store->db_ = std::move(connection);
       store->values_ = std::move(values);
-      if (badRows > 0) {
-        Log::Warning("store: ignored " + std::to_string(badRows) + " entries of " + path +
-                     " whose value does not fit their type");
+      store->damaged_ = std::move(found.damaged);
+      if (found.keptEarlier > 0) {
+        Log::Info("store: " + std::to_string(found.keptEarlier) + " entries of " + path +
+                  " that an earlier start could not read stay kept aside");
+      }
+      if (found.locked) {
+        Log::Warning("store: " + path +
+                     " is locked by another program; it is read, and saves wait for the lock");
       }
       store->TakeUnsaved();
+      // What the open found to keep is written at once where the lock allows; else the
+      // first flush that can write does it, before anything else it writes.
+      if (!found.locked && store->HasWorkToWrite()) store->Flush();
       return store;
     }
     connection.reset();  // closes the file before it is moved
     if (o.status == Status::Failed || attempt == 1) {
+      if (diskFull) *diskFull = o.diskFull;
       err = "cannot open the store " + path + " in the data folder " + folder + ": " + o.reason;
       return nullptr;
     }
@@ -550,20 +893,66 @@ bool SqliteStore::EnsureFile(std::string* why) {
   }
   auto connection = std::make_unique<Connection>();
   detail::StoreValues ignored;
-  int badRows = 0;
-  const Outcome o = connection->OpenAndLoad(path_, ignored, badRows);
+  Connection::Found found;
+  const Outcome o = connection->OpenAndLoad(path_, ignored, found);
   if (o.status != Status::Ok) {
     *why = "the file is gone and a new one cannot be made (" + o.reason + ")";
     return false;
   }
   db_ = std::move(connection);
+  sqlite3_busy_timeout(db_->db, lockWaitMs_);
+  damaged_.clear();  // they went with the old file
   values_.MarkAllPending();
+  return true;
+}
+
+// Renames each unreadable row to a key of its own in the open transaction, so that no write
+// after it replaces the row.
+bool SqliteStore::KeepDamagedRows(std::string* why) {
+  sqlite3* db = db_->db;
+  Statement taken;
+  Statement rename;
+  if (taken.Prepare(db, "SELECT 1 FROM kv WHERE key = ?1") != SQLITE_OK ||
+      rename.Prepare(db, "UPDATE kv SET key = ?2 WHERE key = ?1") != SQLITE_OK) {
+    *why = sqlite3_errmsg(db);
+    return false;
+  }
+  keptDamaged_.clear();
+  for (const std::string& key : damaged_) {
+    std::string target = key + ".damaged";
+    for (int n = 2;; ++n) {
+      sqlite3_bind_text64(taken.stmt, 1, target.data(), target.size(), SQLITE_STATIC, SQLITE_UTF8);
+      const int rc = sqlite3_step(taken.stmt);
+      sqlite3_reset(taken.stmt);
+      if (rc == SQLITE_DONE && !values_.Has(target)) break;
+      if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        *why = sqlite3_errmsg(db);
+        return false;
+      }
+      target = key + ".damaged." + std::to_string(n);
+    }
+    sqlite3_bind_text64(rename.stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    sqlite3_bind_text64(rename.stmt, 2, target.data(), target.size(), SQLITE_STATIC, SQLITE_UTF8);
+    const int rc = sqlite3_step(rename.stmt);
+    sqlite3_reset(rename.stmt);
+    if (rc != SQLITE_DONE) {
+      *why = sqlite3_errmsg(db);
+      return false;
+    }
+    if (sqlite3_changes(db) == 1) keptDamaged_.emplace_back(key, target);
+  }
   return true;
 }
 
 bool SqliteStore::WritePending(std::string* why) {
   sqlite3* db = db_->db;
   int rc = db_->Exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK && !damaged_.empty() && !KeepDamagedRows(why)) rc = SQLITE_ERROR;
+  if (rc == SQLITE_OK && unsaved_ && unsaved_->read.number != 0) {
+    // Set with the changes the file held: the next open knows the file was written.
+    const std::string mark = "PRAGMA user_version = " + std::to_string(unsaved_->read.number);
+    rc = db_->Exec(mark.c_str());
+  }
   for (auto it = values_.Pending().begin(); rc == SQLITE_OK && it != values_.Pending().end();
        ++it) {
     const std::string& key = *it;
@@ -593,22 +982,29 @@ bool SqliteStore::WritePending(std::string* why) {
   }
   if (rc == SQLITE_OK) rc = db_->Exec("COMMIT");
   if (rc == SQLITE_OK) return true;
-  *why = sqlite3_errmsg(db);
-  const int err = sqlite3_system_errno(db);
+  if (why->empty()) *why = sqlite3_errmsg(db);
   // A write the file system refused (no room, a quota, the size limit) counts as a full
   // disk: making room is then worth a try.
-  diskFull_ = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE || err == ENOSPC ||
-              err == EDQUOT || err == EFBIG;
+  diskFull_ = IsDiskFull(db, rc) || rc == SQLITE_IOERR_WRITE;
   if (!sqlite3_get_autocommit(db)) db_->Exec("ROLLBACK");
   return false;
 }
 
 bool SqliteStore::Flush() {
-  if (values_.Pending().empty()) return true;
+  if (!HasWorkToWrite()) return true;
   std::string why;
   diskFull_ = false;
   if (EnsureFile(&why) && WritePending(&why)) {
     values_.ClearPending();
+    for (const auto& [key, target] : keptDamaged_) {
+      Log::Warning("store: the entry \"" + Log::Printable(key) + "\" of " + path_ +
+                   " cannot be read (its type or value fits none the store knows); it is kept "
+                   "as \"" +
+                   Log::Printable(target) + "\"");
+    }
+    keptDamaged_.clear();
+    damaged_.clear();
+    SettleUnsaved();
     if (failing_) {
       Log::Info("store: " + path_ + " is written again");
       failing_ = false;

@@ -130,6 +130,16 @@ bool GiveBackRoomForSaves(const std::filesystem::path& folder) {
   return std::filesystem::remove(RoomFile(folder), ec);
 }
 
+bool KeepRoomForSavesIfSpare(const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path file = RoomFile(folder);
+  if (std::filesystem::file_size(file, ec) == kRoomBytes && !ec) return true;
+  const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+  if (ec || space.available < 2 * kRoomBytes) return false;
+  KeepRoomForSaves(folder);
+  return std::filesystem::file_size(file, ec) == kRoomBytes && !ec;
+}
+
 std::unique_ptr<FolderLock> FolderLock::Take(std::string_view appName,
                                              const std::filesystem::path& folder,
                                              std::string* error) {

@@ -47,6 +47,9 @@ inline constexpr std::uintmax_t kRoomBytes = 1u << 20;
 void KeepRoomForSaves(const std::filesystem::path& folder);
 // True when there was room kept to give back.
 bool GiveBackRoomForSaves(const std::filesystem::path& folder);
+// Keeps the room again after it was given back, only where the disk has twice the room
+// free (so that keeping it does not fill the disk at once); true when it is kept.
+bool KeepRoomForSavesIfSpare(const std::filesystem::path& folder);
 
 class FolderLock {
  public:

@@ -17,6 +17,8 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxAddress = 4096;
+// The environment's names for the game's settings (TOYSWAP_PROFILE_KEY, ...).
+constexpr const char* kSettingsPrefix = "TOYSWAP_";
 
 char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -118,6 +120,9 @@ bool DesktopAddressOpener::Open(std::string_view address) {
   // The opener reads nothing from the game's terminal, and starts with the signals a
   // fresh program has, whatever the game blocks or ignores.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  // Nothing of the game's but the standard three: the libraries' files (fonts, the audio
+  // device) stay in the game whether or not their makers marked them close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   sigset_t none;
   sigset_t defaults;
   sigemptyset(&none);
@@ -130,11 +135,19 @@ bool DesktopAddressOpener::Open(std::string_view address) {
 
   std::string argument(address);
   char* argv[] = {program_.data(), argument.data(), nullptr};
+  // The browser and all it starts get the desktop's environment without the game's own
+  // settings, the profile key among them.
+  std::vector<char*> environment;
+  for (char** e = environ; *e; ++e) {
+    if (std::strncmp(*e, kSettingsPrefix, std::strlen(kSettingsPrefix)) != 0)
+      environment.push_back(*e);
+  }
+  environment.push_back(nullptr);
   pid_t pid = 0;
   const bool onPath = program_.find('/') == std::string::npos;
-  const int err = onPath
-                      ? posix_spawnp(&pid, program_.c_str(), &actions, &attributes, argv, environ)
-                      : posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv, environ);
+  const int err =
+      onPath ? posix_spawnp(&pid, program_.c_str(), &actions, &attributes, argv, environment.data())
+             : posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv, environment.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {

@@ -36,7 +36,9 @@ class AddressPolicy {
 };
 
 // Opens addresses with the desktop's opener program (xdg-open, found on PATH), started
-// with posix_spawn: the address is one argument, no shell sees it. The game does not wait
+// with posix_spawn: the address is one argument, no shell sees it. The program gets the
+// environment without the game's settings (TOYSWAP_..., the profile key among them) and no
+// file descriptor but the standard three (its input is /dev/null). The game does not wait
 // for the program: finished ones are reaped (and a failure logged) at the next Open and
 // when the opener goes; one still running then is left to finish on its own.
 class DesktopAddressOpener final : public AddressOpener {

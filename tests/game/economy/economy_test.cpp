@@ -164,7 +164,10 @@ TEST(TradeInProgress, JsonFormIsTheLibrarysForEveryTrade) {
                            std::none_of(table.begin(), table.end(),
                                         [](const std::string& id) { return id == "bad\xff"; });
         if (valid) {
-          EXPECT_EQ(TradeFromJson(json), t) << json;
+          // A reward below nothing (only an edited file has one) reads as 0.
+          TradeInProgress read = t;
+          read.Reward = std::max(reward, 0);
+          EXPECT_EQ(TradeFromJson(json), read) << json;
         }
       }
     }

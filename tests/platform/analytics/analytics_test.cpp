@@ -118,6 +118,31 @@ TEST(CrashCollection, AFatalSignalLeavesOneLineAndStillKillsTheProcess) {
   }
 }
 
+// A log planted as a link to another file (in a data folder shared by mistake, say) is
+// never written through: the file it points at is left as it was.
+TEST(AnalyticsEvents, LogsThatAreLinksAreNotWrittenThrough) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ScratchDir dir;
+  const fs::path target = dir.Path() / "someone-elses";
+  std::ofstream(target) << "theirs\n";
+  fs::create_symlink(target, dir.Path() / "analytics.jsonl");
+  fs::create_symlink(target, dir.Path() / "crash.log");
+  {
+    engine::Log::SetStderrEnabled(false);
+    AnalyticsSdk sdk(InDir(dir.Path()));
+    sdk.SetAnalyticsCollectionEnabled(true);
+    engine::Log::SetStderrEnabled(true);
+  }
+  EXPECT_EXIT(
+      {
+        AnalyticsSdk sdk(InDir(dir.Path()));
+        sdk.SetCrashCollectionEnabled(true);
+        ::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(ReadAll(target), "theirs\n");
+}
+
 void MarkerHandler(int) {}
 
 TEST(CrashCollection, SwitchingItOffPutsBackTheHandlersThatWereThere) {

@@ -168,6 +168,60 @@ TEST_F(BackgroundStoreTest, ChangesALockKeepsPastTheExitAreKeptForTheNextStart) 
   EXPECT_EQ(Reopen()->GetInt("coins"), 350);
 }
 
+// A run that cannot write back what the last one kept (the lock is still held at its
+// start) writes it later, and the kept file goes with that write: what the run changes
+// after it is never undone by the same file at the next start.
+TEST_F(BackgroundStoreTest, KeptChangesWrittenLateAreTakenOnlyOnce) {
+  auto store = Open();
+  store->SetInt("coins", 100);
+  ASSERT_TRUE(store->WaitUntilWritten(10s));
+  {
+    HeldLock lock(path_);
+    ASSERT_TRUE(lock.Held());
+    store->SetInt("coins", 200);
+    store->Flush();
+    store.reset();
+    ASSERT_TRUE(std::filesystem::exists(path_ + ".unsaved"));
+    store = Open();  // plays on what was kept, though it cannot write it yet
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("coins"), 200);
+    EXPECT_FALSE(store->WaitUntilWritten(50ms));
+  }
+  ASSERT_TRUE(store->WaitUntilWritten(20s));  // the lock went: the retry wrote it
+  EXPECT_FALSE(std::filesystem::exists(path_ + ".unsaved"));
+  store->SetInt("coins", 100);  // a purchase
+  store->SetInt("Popit2", 1);
+  store.reset();
+  auto next = Reopen();
+  EXPECT_EQ(next->GetInt("coins"), 100);
+  EXPECT_EQ(next->GetInt("Popit2"), 1);
+}
+
+// The exit keeps its bound with a lock held: the writer's pause between tries ends when
+// the exit begins, and its last try waits for the lock only as long as the exit has left.
+TEST_F(BackgroundStoreTest, AnExitWithALockHeldTakesNoLongerThanItsBound) {
+  BackgroundStore::Timing timing = Fast();
+  timing.exitWait = 600ms;
+  timing.retryEvery = 60s;  // a pause the exit must not sit out
+  std::string why;
+  auto file = SqliteStore::Open(path_, &why);
+  ASSERT_TRUE(file) << why;
+  file->SetLockWait(50ms);
+  auto store = std::make_unique<BackgroundStore>(std::move(file), timing);
+  store->SetInt("coins", 100);
+  ASSERT_TRUE(store->WaitUntilWritten(10s));
+  HeldLock lock(path_);
+  ASSERT_TRUE(lock.Held());
+  store->SetInt("coins", 200);
+  store->Flush();
+  EXPECT_FALSE(store->WaitUntilWritten(100ms));
+  const auto start = std::chrono::steady_clock::now();
+  store.reset();
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, timing.exitWait + 1500ms);
+  EXPECT_TRUE(std::filesystem::exists(path_ + ".unsaved"));
+}
+
 TEST_F(BackgroundStoreTest, ACleanExitLeavesEverythingInTheMainFile) {
   auto store = Open();
   store->SetString("profile", std::string(10000, 'p'));
@@ -203,10 +257,16 @@ TEST_F(BackgroundStoreTest, AFullDiskFirstGetsTheRoomOthersCanGiveBack) {
 
   store = Open();
   int asked = 0;
+  int keptAgain = 0;
   bool giveRoom = false;
   store->WhenDiskFull([&] {
     ++asked;  // the writer's thread; the main thread waits below before it reads this
     if (giveRoom) restore();
+  });
+  // The room is kept again after each spell, so that the next full disk finds it too.
+  store->WhenWritingAgain([&] {
+    ++keptAgain;
+    return true;
   });
   store->SetString("profile", std::string(256 * 1024, 'p'));
   store->Flush();
@@ -219,12 +279,14 @@ TEST_F(BackgroundStoreTest, AFullDiskFirstGetsTheRoomOthersCanGiveBack) {
   ASSERT_TRUE(store->WaitUntilWritten(20s)) << "room came back, the retry wrote";
   EXPECT_FALSE(store->SaveFailing());
   EXPECT_EQ(asked, 1) << "once per spell of failures";
+  EXPECT_EQ(keptAgain, 1);
 
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
   giveRoom = true;
   store->SetString("profile", std::string(512 * 1024, 'q'));
   ASSERT_TRUE(store->WaitUntilWritten(20s)) << "the room made was used at once";
   EXPECT_EQ(asked, 2);
+  EXPECT_EQ(keptAgain, 2);
   restore();
   store.reset();
   auto again = Reopen();

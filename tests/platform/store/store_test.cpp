@@ -290,21 +290,206 @@ TEST_F(SqliteStoreTest, FileHoldsOneTableOfKeysTypesAndValues) {
   sqlite3_close(db);
 }
 
-// Rows that another writer left with a type we do not know or a value that does not fit
-// their type are skipped (one line in the log); the rest of the player's state is read.
-TEST_F(SqliteStoreTest, RowsThatFitNoTypeAreSkipped) {
+// Rows that another writer (or a damaged byte) left with a type we do not know or a value
+// that does not fit their type are kept in the file under a key of their own before
+// anything is written, one log line each; the rest of the player's state is read, and a
+// later write to the same key replaces nothing of what was found.
+TEST_F(SqliteStoreTest, RowsThatFitNoTypeAreKeptAsideBeforeAnythingReplacesThem) {
   RunSql(path_,
          "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL);"
          "INSERT INTO kv VALUES('good', 'int', 4), ('real', 'float', 0.5),"
-         " ('unknown', 'bool', 1), ('textint', 'int', 'x'), ('huge', 'int', 9000000000),"
-         " ('badfloat', 'float', '1.5 apples'), ('num', 'string', 3);");
+         " ('PlayerProfile', 'strinf', 'abc'), ('textint', 'int', 'x'),"
+         " ('huge', 'int', 9000000000), ('badfloat', 'float', '1.5 apples'),"
+         " ('num', 'string', 3), ('num.damaged', 'string', 2);");
+  {
+    ScopedLogCapture log;
+    auto s = OpenOrFail(path_);
+    EXPECT_EQ(s->Keys(), (std::vector<std::string>{"good", "real"}));
+    EXPECT_EQ(s->GetInt("good"), 4);
+    EXPECT_EQ(s->GetFloat("real"), 0.5f);
+    EXPECT_EQ(log.Count("cannot be read"), 5) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count("kept as \"PlayerProfile.damaged\""), 1);
+    EXPECT_EQ(log.Count("kept as \"num.damaged.2\""), 1);
+    EXPECT_EQ(log.Count("1 entries"), 1) << "the one an earlier start kept";
+    s->SetString("PlayerProfile", "new");
+    s->SetInt("huge", 1);
+    ASSERT_TRUE(s->Flush());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key || '|' || type || '|' || value FROM kv ORDER BY key",
+                               -1, &stmt, nullptr),
+            SQLITE_OK);
+  std::vector<std::string> rows;
+  while (sqlite3_step(stmt) == SQLITE_ROW)
+    rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "PlayerProfile|string|new", "PlayerProfile.damaged|strinf|abc",
+                      "badfloat.damaged|float|1.5 apples", "good|int|4", "huge|int|1",
+                      "huge.damaged|int|9000000000", "num.damaged|string|2",
+                      "num.damaged.2|string|3", "real|float|0.5", "textint.damaged|int|x"}));
   ScopedLogCapture log;
-  auto s = OpenOrFail(path_);
-  EXPECT_EQ(s->Keys(), (std::vector<std::string>{"good", "real"}));
-  EXPECT_EQ(s->GetInt("good"), 4);
-  EXPECT_EQ(s->GetFloat("real"), 0.5f);
-  EXPECT_EQ(log.Count("ignored 5 entries"), 1) << ::testing::PrintToString(log.Lines());
+  auto again = OpenOrFail(path_);
+  EXPECT_EQ(log.Count("cannot be read"), 0) << "kept once";
+  EXPECT_EQ(again->GetString("PlayerProfile"), "new");
   EXPECT_TRUE(CorruptCopies(dir_).empty());
+}
+
+// What the last run kept beside the store ("<store>.unsaved") is taken back once: a
+// damaged file is moved aside with whatever it held, never deleted; a file the store was
+// written from already (a kill came between the write and the removal) changes nothing; a
+// symbolic link is not followed. One log line each.
+TEST_F(SqliteStoreTest, ChangesKeptForTheNextStartAreTakenOnceAndNeverDeletedDamaged) {
+  struct Case {
+    const char* name;
+    std::string text;   // the file's bytes
+    bool link = false;  // the file is a link to a file of these bytes
+    int mark = 0;       // the store's mark, as a write of file `mark` leaves it
+    int coins;          // the store's coins after the start
+    int toys;           // its toys (0: none)
+    bool keptAside;     // a copy ".unsaved.corrupt-..." holds the file
+    const char* line;   // in the one log line
+  };
+  const std::string good = R"({"number":77,"changes":[{"key":"coins","type":"int","value":200},)"
+                           R"({"key":"toys","type":"int","value":3}]})";
+  const Case cases[] = {
+      {"whole", good, false, 0, 200, 3, false, "took 2 changes"},
+      {"of an earlier version", R"([{"key":"coins","type":"int","value":200}])", false, 0, 200, 0,
+       false, "took 1 changes"},
+      {"written already", good, false, 77, 100, 0, false, "written to the store already"},
+      {"not JSON", "[{\"key\":\"coins\",\"ty", false, 0, 100, 0, true, "no changes"},
+      {"an entry out of range",
+       R"({"number":5,"changes":[{"key":"coins","type":"int","value":9000000000},)"
+       R"({"key":"toys","type":"int","value":3},{"key":"x","type":"bool","value":1}]})",
+       false, 0, 100, 3, true, "2 entries of it could not be read"},
+      {"a symbolic link", good, true, 0, 100, 0, false, "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("store.sqlite3");
+    {
+      auto s = OpenOrFail(path);
+      s->SetInt("coins", 100);
+      ASSERT_TRUE(s->Flush());
+    }
+    if (c.mark) RunSql(path, ("PRAGMA user_version = " + std::to_string(c.mark)).c_str());
+    const std::string unsaved = path + ".unsaved";
+    if (c.link) {
+      WriteFile(dir.File("elsewhere"), c.text);
+      fs::create_symlink(dir.File("elsewhere"), unsaved);
+    } else {
+      WriteFile(unsaved, c.text);
+    }
+    {
+      ScopedLogCapture log;
+      auto s = OpenOrFail(path);
+      EXPECT_EQ(s->GetInt("coins"), c.coins);
+      EXPECT_EQ(s->GetInt("toys"), c.toys);
+      EXPECT_EQ(s->PendingChanges(), 0u) << "written at the start";
+      EXPECT_EQ(log.Count(".unsaved"), 1) << ::testing::PrintToString(log.Lines());
+      EXPECT_EQ(log.Count(c.line), 1) << ::testing::PrintToString(log.Lines());
+    }
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().starts_with("store.sqlite3.unsaved.corrupt-"))
+        copies.push_back(entry.path().string());
+    }
+    ASSERT_EQ(copies.size(), c.keptAside ? 1u : 0u);
+    if (c.keptAside) {
+      EXPECT_EQ(ReadFile(copies[0]), c.text);
+    }
+    EXPECT_EQ(fs::is_symlink(unsaved), c.link) << "a link is left where it is";
+    if (!c.link) {
+      EXPECT_FALSE(fs::exists(unsaved));
+    }
+    // The next start finds nothing more to take.
+    ScopedLogCapture log;
+    auto again = OpenOrFail(path);
+    EXPECT_EQ(again->GetInt("coins"), c.coins);
+    EXPECT_EQ(log.Count("took"), 0);
+  }
+}
+
+// A kill leaves the last saves in the write-ahead log. A log that reads whole is copied
+// aside until the store closes cleanly; one whose last saves cannot be read (SQLite drops
+// them silently) is kept as found, for good, and the open says so in one line.
+TEST_F(SqliteStoreTest, ALogLeftByAKillIsKeptAsideBeforeItIsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&)> damage;  // the log's bytes
+    int coins;                                 // what the store holds after the open
+    bool said;                                 // one line says saves were dropped
+  };
+  const Case cases[] = {
+      {"read whole", [](std::string&) {}, 100, false},
+      {"a byte flipped in its last frame", [](std::string& b) { b[b.size() - 100] ^= 0x20; }, 200,
+       true},
+      // A kill in the middle of a write: that save never was one, and nothing is said.
+      {"cut short in its last frame", [](std::string& b) { b.resize(b.size() - 1000); }, 200,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir played;
+    const std::string from = played.File("store.sqlite3");
+    auto s = OpenOrFail(from);
+    s->SetInt("coins", 200);
+    ASSERT_TRUE(s->Flush());
+    s->SetInt("coins", 100);  // the purchase, in the log's last frames
+    s->SetInt("Popit2", 1);
+    ASSERT_TRUE(s->Flush());
+    // What a kill leaves: the file and its log as they are while the store is open.
+    TempDir dir;
+    const std::string path = dir.File("store.sqlite3");
+    fs::copy_file(from, path);
+    std::string log = ReadFile(from + "-wal");
+    ASSERT_GT(log.size(), 4096u);
+    c.damage(log);
+    WriteFile(path + "-wal", log);
+    s.reset();
+    {
+      ScopedLogCapture lines;
+      auto again = OpenOrFail(path);
+      EXPECT_EQ(again->GetInt("coins"), c.coins);
+      EXPECT_EQ(lines.Count("did not end cleanly"), c.said ? 1 : 0)
+          << ::testing::PrintToString(lines.Lines());
+      EXPECT_EQ(lines.Lines().size(), c.said ? 1u : 0u);
+      EXPECT_EQ(fs::exists(path + "-wal.unclean"), !c.said);
+      if (!c.said) {
+        EXPECT_TRUE(ReadFile(path + "-wal.unclean") == log);
+      }
+    }
+    EXPECT_FALSE(fs::exists(path + "-wal.unclean")) << "a clean close has the log in the file";
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      if (entry.path().filename().string().starts_with("store.sqlite3-wal.corrupt-"))
+        kept.push_back(entry.path().string());
+    }
+    ASSERT_EQ(kept.size(), c.said ? 1u : 0u);
+    if (c.said) {
+      EXPECT_TRUE(ReadFile(kept[0]) == log) << "kept as found";
+    }
+  }
+}
+
+// A new store is the player's alone, whatever the umask; its log files take its mode.
+TEST_F(SqliteStoreTest, ANewFileIsMadeForThePlayerAlone) {
+  const mode_t was = ::umask(022);
+  {
+    auto s = OpenOrFail(path_);
+    s->SetInt("coins", 1);
+    ASSERT_TRUE(s->Flush());
+    for (const std::string& file : {path_, path_ + "-wal", path_ + "-shm"}) {
+      struct stat st {};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << file;
+    }
+  }
+  ::umask(was);
 }
 
 // Whatever is in the way, the player's file is moved aside, never deleted, and the game

@@ -1,5 +1,6 @@
 #include "platform/system/OpenAddress.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -156,6 +157,36 @@ TEST_F(DesktopAddressOpenerTest, SaysWhenTheProgramFailsOrIsMissing) {
   EXPECT_EQ(missing.Running(), 0u);
   ASSERT_EQ(log.Lines().size(), 2u);
   EXPECT_NE(log.Lines()[1].find("cannot start"), std::string::npos) << log.Lines()[1];
+}
+
+// The opener (and the browser it starts) gets neither the game's settings from the
+// environment (the profile key among them) nor any file the game holds open.
+TEST_F(DesktopAddressOpenerTest, TheProgramGetsNoKeyAndNoFilesOfTheGames) {
+  const fs::path seen = dir_ / "seen";
+  const std::string probe = (dir_ / "probe").string();
+  std::ofstream(probe)
+      << "#!/bin/sh\n"
+         "{ printf '%s\\n' \"${TOYSWAP_PROFILE_KEY-none}\" \"${DESKTOP_SESSION_NAME-none}\"\n"
+         "  if [ -e /proc/$$/fd/57 ]; then echo open; else echo closed; fi\n"
+         "} > '"
+      << seen.string() << "'\n";
+  chmod(probe.c_str(), 0755);
+  // A file a library opened without close-on-exec (the fonts do), at a number of its own.
+  const int font = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(font, 0);
+  ASSERT_EQ(::dup2(font, 57), 57);
+  ::close(font);
+  ::setenv("TOYSWAP_PROFILE_KEY", "mockquiltbarnfog", 1);
+  ::setenv("DESKTOP_SESSION_NAME", "playroom", 1);
+  DesktopAddressOpener opener(probe);
+  EXPECT_TRUE(opener.Open("https://example.org/terms"));
+  opener.WaitForAll();
+  ::unsetenv("TOYSWAP_PROFILE_KEY");
+  ::unsetenv("DESKTOP_SESSION_NAME");
+  ::close(57);
+  std::ifstream in(seen);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "none\nplayroom\nclosed\n");
 }
 
 }  // namespace
