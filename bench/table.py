@@ -107,6 +107,25 @@ synth = start.get("context", {}).get("sound_synthesis_ms")
 if synth:
     row("  synthesising the sounds (on a worker, off the start path)", float(synth), "{:.0f} ms")
 
+# The window, on a virtual display, against the bare SDL2 window in the same rounds.
+window = load("bench_window")
+for arg, what, target in (("0", "warm", 1.10), ("1", "no raster cache", 1.15)):
+    reps = runs(window, "BM_WindowStart/" + arg + "/")
+    get = lambda k: median([b[k] for b in reps])
+    row(f"Window start, {what}: spawn to the first present / the bare window's",
+        (get("game_ms"), get("peer_ms"), get("ratio")), "{0[0]:.0f} / {0[1]:.0f} ms, {0[2]:.2f}x",
+        f"<= {target:.2f}x", get("ratio") <= target)
+    row(f"  every picture in place / peak memory (the bare window's)",
+        (get("sharp_ms"), get("rss_mb"), get("peer_rss_mb")),
+        "{0[0]:.0f} ms / {0[1]:.0f} MB ({0[2]:.0f} MB)",
+        "<= 150 ms" if arg == "1" else None, get("sharp_ms") <= 150 if arg == "1" else None)
+for arg, what in (("0", "main menu"), ("1", "trade screen"), ("2", "pop screen")):
+    reps = runs(window, "BM_WindowIdle/" + arg + "/")
+    cpu = median([b["cpu_percent"] for b in reps])
+    row(f"Idle window CPU, {what} (the bare window's)",
+        (cpu, median([b["peer_cpu_percent"] for b in reps])), "{0[0]:.0f} % ({0[1]:.0f} %)",
+        "<= 20 %", cpu <= 20)
+
 # Saving.
 save = load("bench_save")
 reps = runs(save, "BM_ProfileSaveWithoutFlush")

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -129,6 +130,38 @@ class DesktopWindow {
   std::optional<engine::WindowPlace> place_;
 };
 
+// Says when the first frame was presented and when one was presented with every picture
+// in place (no stand-in left), for a benchmark watching the program from outside.
+class FrameAnnouncer {
+ public:
+  void AfterFrame(engine::Scene& scene) {
+    const auto* render = scene.Find<engine::RenderSystem>();
+    const engine::Renderer* renderer = render ? render->GetRenderer() : nullptr;
+    if (!renderer || renderer->Stats().framesDrawn == drawn_) return;
+    drawn_ = renderer->Stats().framesDrawn;
+    if (!presented_) {
+      presented_ = true;
+      Say("first frame presented");
+    }
+    // A stand-in's full picture is made after a frame is drawn: the frame after the last of
+    // them is made is the first to show them all.
+    const bool made = render->PreparedProgress().Done();
+    if (!sharp_ && made && (madeBefore_ || renderer->Stats().standIns == 0)) {
+      sharp_ = true;
+      Say("every picture in place");
+    }
+    madeBefore_ = made;
+  }
+
+ private:
+  static void Say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+  }
+  std::uint64_t drawn_ = 0;
+  bool presented_ = false, sharp_ = false, madeBefore_ = false;
+};
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode) {
@@ -169,6 +202,7 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     engine::LifeCycle life(scene, &Seconds);
     life.OnPause.Add([&desktop] { desktop.Keep(); });
 
+    FrameAnnouncer announcer;
     bool running = true;
     const auto handle = [&](const SDL_Event& ev) {
       if (ev.type == SDL_QUIT) running = false;
@@ -192,6 +226,7 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
       if (!running) break;
       feed.SyncTextInput();
       life.Frame();
+      if (options.announceFrames) announcer.AfterFrame(scene);
     }
     desktop.Keep();
     if (auto* store = scene.Find<engine::KeyValueStore>()) store->Flush();
