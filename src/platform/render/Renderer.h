@@ -144,6 +144,19 @@ class Renderer {
 
   const RenderStats& Stats() const;
 
+  // Probes, for a caller that draws a frame only when it would show something new
+  // (RenderSystem::SetDrawOnlyChanges): between BeginProbe and EndProbe the frame's calls,
+  // BeginFrame to EndFrame, draw and present nothing and make no picture; EndProbe gives
+  // what they came to, and two frames with the same signature show the same things at the
+  // same places. What the renderer changes by itself is not in it: PicturesMade counts the
+  // pictures it has made or read back (a stand-in's full picture put in its place, a
+  // picture made ahead), and SettlingAfterLastFrame says that the last frame drawn needs
+  // frames after it (a text whose size has just settled is rendered again).
+  void BeginProbe();
+  std::uint64_t EndProbe();
+  std::uint64_t PicturesMade() const;
+  bool SettlingAfterLastFrame() const;
+
   // Pictures made ahead of need, so that the frame that first draws them does not wait.
   // PrepareDraw and PrepareSliced queue the raster that Draw and DrawSliced, given the same
   // sprite and quad (and borders) on this output, would use; one already made or queued is
@@ -200,8 +213,24 @@ class Renderer {
   internal::SdlCore* Core() const { return core_.get(); }
 
  private:
+  void Mix(const void* bytes, std::size_t size);
+  void Mix(float v) { Mix(&v, sizeof v); }
+  void Mix(Vec2 v) {
+    Mix(v.x);
+    Mix(v.y);
+  }
+  void Mix(Color c) {
+    Mix(c.r);
+    Mix(c.g);
+    Mix(c.b);
+    Mix(c.a);
+  }
+  void Mix(const DrawQuad& q);
+
   std::unique_ptr<internal::SdlCore> core_;
   ScreenMapping mapping_;
+  bool probing_ = false;
+  std::uint64_t signature_ = 0;
 };
 
 }  // namespace engine

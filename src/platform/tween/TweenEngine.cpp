@@ -197,7 +197,7 @@ void TweenEngine::Update(float dt) {
   pending_.clear();
 
   const double step = dt > 0.0f ? dt : 0.0;  // game time only moves forward
-  std::size_t keep = 0;
+  std::size_t keep = 0, ending = 0;
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t index = active_[i];
@@ -207,11 +207,18 @@ void TweenEngine::Update(float dt) {
     if (At(index).flags & kPlaced) continue;
     if (At(index).flags & kAlive) {
       active_[keep++] = index;
+      if (At(index).loops >= 0) ++ending;
     } else {
       Free(index);
     }
   }
   active_.resize(keep);
+  // Those made during the update start on the next, and count from now.
+  for (const std::uint32_t index : pending_) {
+    const Record& r = At(index);
+    if ((r.flags & kAlive) && !(r.flags & kPlaced) && r.loops >= 0) ++ending;
+  }
+  endingCount_ = ending;
   updating_ = false;
 }
 

@@ -179,6 +179,7 @@ void SdlCore::BeginFrame(const ScreenMapping& mapping, Color background, Color b
   mapping_ = mapping;
   ++frame_;
   stats_.drawCalls = 0;
+  textsSettling_ = false;
   clips_.clear();
   clippedOut_ = false;
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -943,6 +944,7 @@ void SdlCore::DrawText(const TextDraw& td) {
     }
     const float ratio = static_cast<float>(wanted) / static_cast<float>(entry.pixelSize);
     resize = ratio > 1.25f || ratio < 0.8f || entry.wantedFrames >= 8;
+    if (!resize) textsSettling_ = true;
   } else {
     entry.wantedFrames = 0;
   }

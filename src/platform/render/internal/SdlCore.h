@@ -49,6 +49,9 @@ class SdlCore {
   void EndFrame();
 
   RenderStats& Stats() { return stats_; }
+  // Whether the last frame drew a text whose picture waits for its size to settle (it is
+  // rendered again after a few more frames at that size).
+  bool TextsSettling() const { return textsSettling_; }
   // See Renderer::SetStandIns.
   void SetStandIns(bool allowed) { standIns_ = allowed; }
   bool StandIns() const { return standIns_; }
@@ -182,6 +185,7 @@ class SdlCore {
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   bool standIns_ = false;
+  bool textsSettling_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
