@@ -7,7 +7,8 @@
 //                         prints once the first frame's present has returned (`game_ms`,
 //                         the benchmark's time), the peer's start to its first present in
 //                         the same round (`peer_ms`), their ratio (`ratio`, the median of
-//                         the rounds' ratios in the median row), the start to the first
+//                         the rounds' ratios in the median row), the second frame after
+//                         the first present (`second_frame_ms`), the start to the first
 //                         frame with every picture at its full size (`sharp_ms`) and each
 //                         program's peak resident memory by then (`rss_mb`, `peer_rss_mb`)
 //   BM_WindowStart/1      the same with the raster cache emptied before every start, as on
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -92,15 +94,15 @@ class Child {
   bool Started() const { return pid_ > 0; }
   pid_t Pid() const { return pid_; }
 
-  // Seconds from the spawn until the program printed `line`, or a negative number when it
-  // ended or took longer than `limit` seconds.
+  // Seconds from the spawn until the program printed `line` (it may have already), or a
+  // negative number when it ended or took longer than `limit` seconds.
   double WaitForLine(const std::string& line, double limit) {
     for (;;) {
       for (std::size_t end; (end = text_.find('\n')) != std::string::npos;) {
-        const std::string got = text_.substr(0, end);
+        seen_.emplace(text_.substr(0, end), Since(start_));
         text_.erase(0, end + 1);
-        if (got == line) return Since(start_);
       }
+      if (const auto it = seen_.find(line); it != seen_.end()) return it->second;
       const double left = limit - Since(start_);
       if (left <= 0) return -1.0;
       pollfd p{out_, POLLIN, 0};
@@ -147,6 +149,7 @@ class Child {
   pid_t pid_ = 0;
   int out_ = -1;
   std::string text_;
+  std::map<std::string, double> seen_;  // each line once, when it came
   Clock::time_point start_;
 };
 
@@ -206,6 +209,7 @@ VirtualDisplay& Display() {
 
 constexpr const char* kPresented = "first frame presented";
 constexpr const char* kSharp = "every picture in place";
+constexpr const char* kSecond = "second frame done";
 
 // A returning player's data folder: the consent answered (headless), then one window start
 // that has drawn every picture of the menu at the window's size, so the raster cache holds
@@ -249,10 +253,11 @@ void BM_WindowStart(benchmark::State& state) {
       std::error_code ec;
       std::filesystem::remove_all(folder.Path() + "/cache", ec);
     }
-    double game = -1, sharp = -1, rss = 0, peer = -1, peerRss = 0;
+    double game = -1, second = -1, sharp = -1, rss = 0, peer = -1, peerRss = 0;
     {
       Child run(Game(folder.Path()), Display().Env());
       game = run.WaitForLine(kPresented, 30.0);
+      second = game > 0 ? run.WaitForLine(kSecond, 30.0) : -1.0;
       sharp = game > 0 ? run.WaitForLine(kSharp, 30.0) : -1.0;
       rss = run.End();
     }
@@ -270,6 +275,9 @@ void BM_WindowStart(benchmark::State& state) {
     state.counters["peer_ms"] = peer * 1e3;
     state.counters["ratio"] = game / peer;
     state.counters["sharp_ms"] = sharp * 1e3;
+    // The second frame: from the first present to the second frame's end (its events, step
+    // and draw); the music starts in it or later.
+    state.counters["second_frame_ms"] = second > 0 ? (second - game) * 1e3 : -1.0;
     state.counters["rss_mb"] = rss;
     state.counters["peer_rss_mb"] = peerRss;
   }

@@ -186,11 +186,16 @@ class FramePacer {
   double lastInput_ = 0.0;
 };
 
-// Says when the first frame was presented and when one was presented with every picture
-// in place (no stand-in left), for a benchmark watching the program from outside.
+// Says when the first frame was presented, when the second has been stepped, and when a
+// frame was presented with every picture in place (no stand-in left), for a benchmark
+// watching the program from outside.
 class FrameAnnouncer {
  public:
   void AfterFrame(engine::Scene& scene) {
+    if (!second_ && scene.FrameCount() >= 2) {
+      second_ = true;
+      Say("second frame done");
+    }
     const auto* render = scene.Find<engine::RenderSystem>();
     const engine::Renderer* renderer = render ? render->GetRenderer() : nullptr;
     if (!renderer || renderer->Stats().framesDrawn == drawn_) return;
@@ -215,7 +220,7 @@ class FrameAnnouncer {
     std::fflush(stdout);
   }
   std::uint64_t drawn_ = 0;
-  bool presented_ = false, sharp_ = false, madeBefore_ = false;
+  bool presented_ = false, sharp_ = false, madeBefore_ = false, second_ = false;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/OpenAddress.h"
+#include "scene/Sounds.h"
 
 namespace {
 
@@ -231,6 +232,8 @@ int RunGameWindow(const Options& o) {
     if (!booted.scene) std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return std::move(booted.scene);
   };
+  // The window's frames follow the real clock: none of them waits for the sounds' worker.
+  toyswap::SetSoundTiming(toyswap::SoundTiming::NeverWait);
   toyswap::WindowOptions window;
   window.announceFrames = o.announceFrames;
   return toyswap::RunWindow(window, make, 2);
