@@ -17,6 +17,7 @@
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/WorkerThread.h"
 #include "platform/tween/TweenEngine.h"
 
 namespace toyswap {
@@ -246,8 +247,11 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   }
   engine::WindowRenderer* window = renderer.get();
   // The first frame, and a screen opened before its pictures are made, show sooner:
-  // large pictures are first drawn from half-size stand-ins for a frame or two.
+  // large pictures are first drawn from half-size stand-ins for a frame or two. On one core
+  // the first frame makes its pictures whole: with no helper thread to make the full ones
+  // beside the game, they would come long after (each frame between paying for its draw).
   renderer->SetStandIns(true);
+  renderer->SetFirstFrameStandIns(engine::WorkerThread::UsableCores() > 1);
 
   int code = 0;
   std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));

@@ -170,6 +170,10 @@ void Renderer::SetStandIns(bool allowed) {
   if (core_) core_->SetStandIns(allowed);
 }
 
+void Renderer::SetFirstFrameStandIns(bool allowed) {
+  if (core_) core_->SetFirstFrameStandIns(allowed);
+}
+
 bool Renderer::StandIns() const {
   return core_ && core_->StandIns();
 }

@@ -191,6 +191,12 @@ class Renderer {
   // raster of any stand-in it draws: a frame drawn then is sharp (as a screenshot must be).
   void SetStandIns(bool allowed);
   bool StandIns() const;
+  // Whether the first frame drawn may show stand-ins too (yes unless told): told not to, it
+  // makes its pictures whole, and stand-ins serve only the frames after it. Where no helper
+  // thread makes the full pictures beside the game's (one core), they would come a band at
+  // a time between the frames' draws, each frame paying for its draw again, and come whole
+  // far later than a first frame that made them at once.
+  void SetFirstFrameStandIns(bool allowed);
 
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and

@@ -516,8 +516,9 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth, bool soon
     return;
   }
   if (Maker().Has(key)) return;
-  // Before the first frame shows, every picture ordered is wanted at once.
-  const bool atOnce = standIns_ && frame_ == 0;
+  // Before the first frame shows, every picture ordered is wanted at once (as a stand-in,
+  // unless the first frame is to make its pictures whole).
+  const bool atOnce = standIns_ && firstFrameStandIns_ && frame_ == 0;
   if (soon && standIns_ && !atOnce) {
     // A screen that may open any moment: what it needs to show at all comes first.
     if (!IsLarge(*sprite, rasterWidth) || Cached(*sprite, rasterWidth)) {

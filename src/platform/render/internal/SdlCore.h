@@ -55,6 +55,7 @@ class SdlCore {
   // See Renderer::SetStandIns.
   void SetStandIns(bool allowed) { standIns_ = allowed; }
   bool StandIns() const { return standIns_; }
+  void SetFirstFrameStandIns(bool allowed) { firstFrameStandIns_ = allowed; }
   // Keeps large rasters in `folder` for the next run; empty: no cache.
   void SetRasterCacheFolder(std::string folder);
 
@@ -185,6 +186,7 @@ class SdlCore {
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   bool standIns_ = false;
+  bool firstFrameStandIns_ = true;
   bool textsSettling_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
