@@ -157,6 +157,18 @@ bool TweenEngine::RootAlive(std::uint32_t root) const {
   return (At(root).flags & kAlive) != 0;
 }
 
+std::size_t TweenEngine::EndingCount() const {
+  // Asked once a frame by the window, so counted here rather than in every update.
+  std::size_t ending = 0;
+  for (const std::vector<std::uint32_t>* list : {&active_, &pending_}) {
+    for (const std::uint32_t index : *list) {
+      const Record& r = At(index);
+      if ((r.flags & kAlive) && !(r.flags & kPlaced) && r.loops >= 0) ++ending;
+    }
+  }
+  return ending;
+}
+
 TweenEngine::Ready TweenEngine::Prepare(std::uint32_t index, std::uint32_t root,
                                         SceneEntity*& entity) {
   Record& r = At(index);
@@ -197,7 +209,7 @@ void TweenEngine::Update(float dt) {
   pending_.clear();
 
   const double step = dt > 0.0f ? dt : 0.0;  // game time only moves forward
-  std::size_t keep = 0, ending = 0;
+  std::size_t keep = 0;
   const std::size_t count = active_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t index = active_[i];
@@ -207,18 +219,11 @@ void TweenEngine::Update(float dt) {
     if (At(index).flags & kPlaced) continue;
     if (At(index).flags & kAlive) {
       active_[keep++] = index;
-      if (At(index).loops >= 0) ++ending;
     } else {
       Free(index);
     }
   }
   active_.resize(keep);
-  // Those made during the update start on the next, and count from now.
-  for (const std::uint32_t index : pending_) {
-    const Record& r = At(index);
-    if ((r.flags & kAlive) && !(r.flags & kPlaced) && r.loops >= 0) ++ending;
-  }
-  endingCount_ = ending;
   updating_ = false;
 }
 

@@ -100,9 +100,9 @@ class TweenEngine final : public FrameSystem {
   // Running top-level tweens and sequences (a sequence counts once, whatever it holds).
   std::size_t LiveCount() const { return live_; }
   // Of those, the ones that will end by themselves (every tween and sequence not looping
-  // forever, a delayed one too), as the last update left them: 0 when nothing moves but the
-  // endless idle loops (a button's pulse, a star's turning).
-  std::size_t EndingCount() const { return endingCount_; }
+  // forever, a delayed one too): 0 when nothing moves but the endless idle loops (a
+  // button's pulse, a star's turning). A walk over the running tweens.
+  std::size_t EndingCount() const;
 
  private:
   friend class Tween;
@@ -167,7 +167,6 @@ class TweenEngine final : public FrameSystem {
   std::vector<std::uint32_t> active_;   // top-level records being updated, in creation order
   std::vector<std::uint32_t> pending_;  // made since the last update
   std::size_t live_ = 0;
-  std::size_t endingCount_ = 0;
   bool updating_ = false;
 };
 

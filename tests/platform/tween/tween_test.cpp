@@ -360,7 +360,7 @@ TEST_F(TweenTest, CountsWhatEndsApartFromTheEndlessLoops) {
   EXPECT_EQ(tweens.EndingCount(), 0u);
   Value(move, 1.0f, 0.5f);
   Value(wait, 1.0f, 0.2f).SetDelay(1.0f);
-  EXPECT_EQ(tweens.EndingCount(), 0u) << "counted from the next update";
+  EXPECT_EQ(tweens.EndingCount(), 2u) << "counted from the moment they are made";
   tweens.Update(0.1f);
   EXPECT_EQ(tweens.EndingCount(), 2u) << "a delayed tween counts while it waits";
   tweens.Update(0.5f);
