@@ -1,13 +1,14 @@
-// The cost of one frame of the whole game's update (input, components, routines, tweens,
-// destruction; nothing drawn), frame by frame over 10 s of busy play, and the heap
-// allocations of idle frames.
+// The cost of a frame of the whole game's update (input, components, routines, tweens,
+// destruction; nothing drawn) as the player waits for it, over many whole games, and the
+// heap allocations of idle frames.
 //
-//   BM_TradeFrame/10,40,160   the trade screen with that many toys on each side, played in
-//                   3 s rounds: the player touches Accept (both hands press, the piles
-//                   swap, the win panel opens and every bot toy is credited), the shelf
-//                   refills twice a round, the slider moves every 0.3 s, and a new bot toy
-//                   flies in; `win_wall_us` is the worst wall time of a frame in which the
-//                   win panel opened
+//   BM_TradeFrame/10,40,160   the trade screen with that many toys on each side, played as
+//                   100 whole trade games of 3 s each (a repetition): the game is reset and
+//                   both piles are laid, the player touches Accept (both hands press, the
+//                   piles swap, the win panel opens and every bot toy is credited), the
+//                   shelf refills twice a game, the slider moves every 0.3 s, and a new bot
+//                   toy flies in; `win_wall_us` is the worst wall time of a frame in which
+//                   the win panel opened
 //   BM_PopFrame     the pop screen: the finger slides across the board row after row,
 //                   popping bubbles; each cleared board turns over and fills again
 //   BM_IdleFrame/0..2   the main menu, the trade screen and the pop screen, shown and left
@@ -16,28 +17,36 @@
 //
 //   taskset -c 3 build/<dir>/bench/bench_frame
 //
-// Every frame is timed on its own: `median_us` and `worst_us` are the median and the worst
-// of the 600 frames of a repetition in thread CPU time, which time spent waiting for the
-// core (another process on it) does not inflate; `wall_median_us` and `wall_worst_us` are
-// the same in wall time. The game opens its own store in a fresh data folder under
+// What is timed is the whole of each frame: the script's part (the reset, laying the piles,
+// the taps) and the scene's step, in wall time (`p50_us`, `p99_us`, `p999_us`, `max_us`
+// over every frame of a repetition) and in thread CPU time (`cpu_*`), which time spent
+// waiting for the core does not inflate. Headless, the game mixes its sound on its own
+// thread in game time, where the window mixes on SDL's audio thread: the mixing is timed on
+// its own (`mix_p50_us`, `mix_max_us`) and left out of the frame figures (`with_mix_p999_us`
+// keeps it in). The game opens its own store in a fresh data folder under
 // $TOYSWAP_BENCH_DIR (default /tmp), as the program does: the SQLite file there, written on
 // the store's own thread, so a frame that saves pays what a player's does (handing the
 // changes over; the write and its wait for the disk are the writer's), and the wall-time
-// figures show whatever the frame still waits for.
+// figures show whatever the frame still waits for. Allocations are counted on the game's
+// thread (`allocs`) and on every thread meanwhile (`allocs_all_threads`).
 
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/trade/TradeTableManager.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/scene/GameObject.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
 #include "support/CountingNew.h"
 #include "support/Game.h"
@@ -47,6 +56,7 @@
 namespace {
 
 constexpr int kRunFrames = 600;  // 10 s at 60 frames a second
+constexpr int kGames = 100;      // whole trade games a repetition
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -54,12 +64,35 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The headless sound sink, its mixing timed: how much of each frame's wall time it took.
+class TimedRecording final : public engine::AudioBackend {
+ public:
+  void Start(engine::Mixer& mixer) override { inner_.Start(mixer); }
+  void Stop() override { inner_.Stop(); }
+  void Step(float dt) override {
+    const auto start = bench::Clock::now();
+    inner_.Step(dt);
+    seconds_ += bench::SecondsSince(start);
+  }
+  void OnShot(const engine::PlayedShot& shot) override {
+    // Not kept: a long run would grow the list of shots without end.
+    (void)shot;
+  }
+  // The mixing's time since the last call.
+  double Take() { return std::exchange(seconds_, 0.0); }
+
+ private:
+  engine::RecordingAudioBackend inner_;
+  double seconds_ = 0.0;
+};
+
 // The game on its own store in a fresh data folder, the consent given, as a returning
 // player has it: the SQLite file there, written on the store's thread as the program writes
 // it, so a frame pays what handing its saves over costs the player.
 struct StoredGame {
   bench::TempDir dir;
   std::unique_ptr<bench::Game> game;
+  TimedRecording* sound = nullptr;
 
   StoredGame() {
     std::string why;
@@ -75,68 +108,78 @@ struct StoredGame {
     }
     bench::GameOptions options;
     options.dataDir = dir.Path();
+    auto recording = std::make_unique<TimedRecording>();
+    sound = recording.get();
+    options.audio = std::move(recording);
     game = std::make_unique<bench::Game>(std::move(options));
   }
 };
 
-// Times frames one by one; `before(frame)` plays the script's part for that frame first,
-// untimed unless it is part of the game's own frame.
+// Times frames one by one, each with the script's part for it (`before(frame)`).
 struct FrameRun {
-  bench::FrameTimes cpu, wall;
-  long long allocations = 0;
+  bench::FrameTimes cpu, wall, mix, wallWithMix;
+  long long allocations = 0, allAllocations = 0;
   // Optional: a frame after which `marks` turns true is also kept apart (the win's).
   std::function<bool()> marks;
-  double markedWall = 0.0, markedCpu = 0.0;
-  double unmarkedWorstCpu = 0.0, unmarkedWorstWall = 0.0;
-  int markedFrames = 0;
+  bench::FrameTimes markedWall;
+  double markedCpu = 0.0;
 
   template <class Script>
-  void Play(bench::Game& game, int frames, Script&& before) {
-    cpu.Reserve(static_cast<std::size_t>(frames));
-    wall.Reserve(static_cast<std::size_t>(frames));
+  void Play(StoredGame& stored, int frames, Script&& before) {
+    bench::Game& game = *stored.game;
+    for (bench::FrameTimes* t : {&cpu, &wall, &mix, &wallWithMix})
+      t->Reserve(static_cast<std::size_t>(frames));
     bool wasMarked = marks && marks();
+    stored.sound->Take();
     for (int f = 0; f < frames; ++f) {
-      before(f);
-      if (marks) wasMarked = marks();
-      const long long allocs = bench::Allocations();
+      const long long allocs = bench::ThreadAllocations();
+      const long long allAllocs = bench::Allocations();
       const auto start = bench::Clock::now();
       const double cpuStart = ThreadCpuSeconds();
       bench::WatchAllocations(true);
+      before(f);
       game.Step();
       bench::WatchAllocations(false);
       const double frameCpu = ThreadCpuSeconds() - cpuStart;
       const double frameWall = bench::SecondsSince(start);
-      cpu.Add(frameCpu);
-      wall.Add(frameWall);
-      allocations += bench::Allocations() - allocs;
-      if (marks && !wasMarked && marks()) {
-        markedWall = std::max(markedWall, frameWall);
-        markedCpu = std::max(markedCpu, frameCpu);
-        ++markedFrames;
-      } else {
-        unmarkedWorstCpu = std::max(unmarkedWorstCpu, frameCpu);
-        unmarkedWorstWall = std::max(unmarkedWorstWall, frameWall);
+      const double mixing = stored.sound->Take();
+      cpu.Add(frameCpu - mixing);  // the mixing runs on this thread, never waiting
+      wall.Add(frameWall - mixing);
+      mix.Add(mixing);
+      wallWithMix.Add(frameWall);
+      allocations += bench::ThreadAllocations() - allocs;
+      allAllocations += bench::Allocations() - allAllocs;
+      const bool marked = marks && marks();
+      if (marks && !wasMarked && marked) {
+        markedWall.Add(frameWall - mixing);
+        markedCpu = std::max(markedCpu, frameCpu - mixing);
       }
+      wasMarked = marked;
     }
   }
 
   void Report(benchmark::State& state) const {
-    state.SetIterationTime(wall.Total());
-    state.counters["median_us"] = cpu.Median() * 1e6;
-    state.counters["p99_us"] = cpu.Quantile(0.99) * 1e6;
-    state.counters["worst_us"] = cpu.Worst() * 1e6;
-    state.counters["worst_frame"] = static_cast<double>(cpu.WorstAt());
-    state.counters["wall_median_us"] = wall.Median() * 1e6;
-    state.counters["wall_worst_us"] = wall.Worst() * 1e6;
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(cpu.Count());
+    state.SetIterationTime(wallWithMix.Total());
+    state.counters["frames"] = static_cast<double>(wall.Count());
+    state.counters["p50_us"] = wall.Median() * 1e6;
+    state.counters["p99_us"] = wall.Quantile(0.99) * 1e6;
+    state.counters["p999_us"] = wall.Quantile(0.999) * 1e6;
+    state.counters["max_us"] = wall.Worst() * 1e6;
+    state.counters["max_frame"] = static_cast<double>(wall.WorstAt());
+    state.counters["cpu_p50_us"] = cpu.Median() * 1e6;
+    state.counters["cpu_p999_us"] = cpu.Quantile(0.999) * 1e6;
+    state.counters["cpu_max_us"] = cpu.Worst() * 1e6;
+    state.counters["mix_p50_us"] = mix.Median() * 1e6;
+    state.counters["mix_max_us"] = mix.Worst() * 1e6;
+    state.counters["with_mix_p999_us"] = wallWithMix.Quantile(0.999) * 1e6;
+    // Counts, not rounded rates: one allocation in a run shows as 1.
+    state.counters["allocs"] = static_cast<double>(allocations);
+    state.counters["allocs_all_threads"] = static_cast<double>(allAllocations);
     if (marks) {
-      state.counters["win_wall_us"] = markedWall * 1e6;
+      state.counters["wins"] = static_cast<double>(markedWall.Count());
+      state.counters["win_wall_p50_us"] = markedWall.Median() * 1e6;
+      state.counters["win_wall_us"] = markedWall.Worst() * 1e6;
       state.counters["win_cpu_us"] = markedCpu * 1e6;
-      state.counters["wins"] = markedFrames;
-      // The worst of the other frames, which no save is in.
-      state.counters["worst_other_us"] = unmarkedWorstCpu * 1e6;
-      state.counters["wall_worst_other_us"] = unmarkedWorstWall * 1e6;
     }
   }
 };
@@ -154,16 +197,16 @@ void BM_TradeFrame(benchmark::State& state) {
     state.SkipWithError(why.c_str());
     return;
   }
-  // One round untimed, so that the first win panel and the first refills are behind us.
+  // One game untimed, so that the first win panel and the first refills are behind us.
   FrameRun warm;
-  warm.Play(game, 180, [&](int f) { rounds.Before(f); });
+  warm.Play(stored, bench::TradeRounds::kGameFrames, [&](int f) { rounds.Before(f); });
   int swaps = 0, hands = 0;
   for (auto _ : state) {
     FrameRun run;
     run.marks = [&] { return rounds.WinShown(); };
-    run.Play(game, kRunFrames, [&](int f) {
+    run.Play(stored, kGames * bench::TradeRounds::kGameFrames, [&](int f) {
       rounds.Before(f);
-      const int t = f % 180 - bench::TradeRounds::kAcceptAt;
+      const int t = f % bench::TradeRounds::kGameFrames - bench::TradeRounds::kAcceptAt;
       if (t == 100 && rounds.Table()->IsTradePlaying()) ++swaps;
       if (t == 40 && rounds.Table()->IsUserHandPlaying() && rounds.Table()->IsBotHandPlaying())
         ++hands;
@@ -172,11 +215,10 @@ void BM_TradeFrame(benchmark::State& state) {
   }
   state.counters["bot_toys"] = rounds.BotToys();
   state.counters["user_toys"] = rounds.UserToys();
-  // Checks that the script plays what it says: both hands and the swap in every round.
-  state.counters["rounds_with_hands"] =
+  // Checks that the script plays what it says: both hands and the swap in every game.
+  state.counters["games_with_hands"] =
       benchmark::Counter(hands, benchmark::Counter::kAvgIterations);
-  state.counters["rounds_with_swap"] =
-      benchmark::Counter(swaps, benchmark::Counter::kAvgIterations);
+  state.counters["games_with_swap"] = benchmark::Counter(swaps, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TradeFrame)
     ->Arg(10)
@@ -184,7 +226,7 @@ BENCHMARK(BM_TradeFrame)
     ->Arg(160)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
@@ -209,10 +251,10 @@ void BM_PopFrame(benchmark::State& state) {
     game.Pointer().Drag({140.0f, y}, {940.0f, y}, 0.4f);
   };
   FrameRun warm;
-  warm.Play(game, 180, script);
+  warm.Play(stored, 180, script);
   for (auto _ : state) {
     FrameRun run;
-    run.Play(game, kRunFrames, script);
+    run.Play(stored, kGames * bench::TradeRounds::kGameFrames, script);  // as many frames
     run.Report(state);
   }
   state.counters["strokes"] = benchmark::Counter(stroke, benchmark::Counter::kAvgIterations);
@@ -245,9 +287,14 @@ void BM_IdleFrame(benchmark::State& state) {
   // without pressing): every frame asks what is under it.
   game.Pointer().Move({540.0f, 960.0f});
   game.Frames(30);
+  // The saves of the start and of the screen's opening written, as they are long before a
+  // player's screen has stood still for ten seconds: on one core the store's low-priority
+  // writer would otherwise write them in the frames measured.
+  if (auto* store = game.Scene().Find<engine::KeyValueStore>())
+    store->WaitUntilWritten(std::chrono::seconds(5));
   for (auto _ : state) {
     FrameRun run;
-    run.Play(game, kRunFrames, [](int) {});
+    run.Play(stored, kRunFrames, [](int) {});
     run.Report(state);
   }
   state.SetLabel(screens[screen]);

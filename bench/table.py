@@ -36,37 +36,43 @@ def row(what, value, fmt, target=None, ok=None):
         missed.append(what)
     rows.append((what, figure, target or "(report)", verdict))
 
-# Frame cost and idle allocations.
+# Frame cost and idle allocations: every frame of a repetition (100 whole trade games, or as
+# many frames), the script's part included, in wall time; the headless sound mixing apart.
 frame = load("bench_frame")
-for name, what, med_target, worst_target in (
-        ("BM_TradeFrame/40/", "trade screen, busy, 40 toys a side", 25, 150),
-        ("BM_PopFrame", "pop screen, sliding", 20, 1000)):
+for name, what, p50_target, p999_target in (
+        ("BM_TradeFrame/40/", "trade screen, busy, 40 toys a side", 25, 100),
+        ("BM_PopFrame", "pop screen, sliding", 20, 100)):
     reps = runs(frame, name)
-    med = median([b["median_us"] for b in reps])
-    worst = max([b["worst_us"] for b in reps], default=float("nan"))
-    wall_worst = max([b["wall_worst_us"] for b in reps], default=float("nan"))
-    row(f"Frame update, {what}: median (CPU)", med, "{:.0f} us", f"<= {med_target} us",
-        med <= med_target)
-    row(f"Frame update, {what}: worst of 10 s (CPU, worst of the runs)", worst, "{:.0f} us",
-        f"<= {worst_target} us", worst <= worst_target)
-    row(f"  the same in wall time", wall_worst, "{:.0f} us")
+    get = lambda k: median([b[k] for b in reps])
+    worst = lambda k: max([b[k] for b in reps], default=float("nan"))
+    row(f"Frame, {what}: p50 (wall)", get("p50_us"), "{:.1f} us", f"<= {p50_target} us",
+        get("p50_us") <= p50_target)
+    row(f"  p99 / p99.9 (wall), median of the runs", (get("p99_us"), get("p999_us")),
+        "{0[0]:.0f} / {0[1]:.0f} us", f"p99.9 <= {p999_target} us",
+        get("p999_us") <= p999_target)
+    row(f"  worst frame (wall / CPU), worst of the runs", (worst("max_us"), worst("cpu_max_us")),
+        "{0[0]:.0f} / {0[1]:.0f} us")
+    row(f"  headless sound mixing in the frame: p50 / worst", (get("mix_p50_us"),
+        worst("mix_max_us")), "{0[0]:.1f} / {0[1]:.0f} us")
 for toys in ("10", "160"):
     reps = runs(frame, "BM_TradeFrame/" + toys + "/")
-    row(f"Frame update, trade screen, busy, {toys} toys a side: median (CPU)",
-        median([b["median_us"] for b in reps]), "{:.0f} us")
+    get = lambda k: median([b[k] for b in reps])
+    row(f"Frame, trade screen, busy, {toys} toys a side: p50 / p99.9 (wall)",
+        (get("p50_us"), get("p999_us")), "{0[0]:.1f} / {0[1]:.0f} us")
 reps = runs(frame, "BM_TradeFrame/40/")
 win = max([b.get("win_wall_us", float("nan")) for b in reps], default=float("nan"))
 row("The frame that opens the win panel, 40 bot toys, SQLite store: worst (wall)", win,
     "{:.0f} us", "<= 1000 us", win <= 1000)
-other = max([b.get("worst_other_us", float("nan")) for b in reps], default=float("nan"))
-row("  worst of the other frames, 40 toys a side (CPU)", other, "{:.0f} us", "<= 150 us",
-    other <= 150)
 for arg, what in (("0", "main menu"), ("1", "trade screen"), ("2", "pop screen")):
     reps = runs(frame, "BM_IdleFrame/" + arg + "/")
-    allocs = max([b["allocs_per_frame"] for b in reps], default=float("nan"))
-    row(f"Idle frame with a mouse resting, {what}: median (CPU)",
-        median([b["median_us"] for b in reps]), "{:.1f} us")
-    row(f"Heap allocations per idle frame, {what}", allocs, "{:.2f}", "0", allocs == 0)
+    mine = max([b["allocs"] for b in reps], default=float("nan"))
+    every = max([b["allocs_all_threads"] for b in reps], default=float("nan"))
+    frames = median([b["frames"] for b in reps])
+    row(f"Idle frame with a mouse resting, {what}: p50 (wall)",
+        median([b["p50_us"] for b in reps]), "{:.1f} us")
+    # A count, never a rounded rate: one allocation shows as 1.
+    row(f"Heap allocations in {frames:.0f} idle frames, {what}: game thread / all threads",
+        (mine, every), "{0[0]:.0f} / {0[1]:.0f}", "0", mine == 0 and every == 0)
 
 # Rendering.
 render = load("bench_render")
@@ -100,6 +106,25 @@ for arg, what in (("0", "no raster cache"), ("1", "raster cache filled")):
 synth = start.get("context", {}).get("sound_synthesis_ms")
 if synth:
     row("  synthesising the sounds (on a worker, off the start path)", float(synth), "{:.0f} ms")
+
+# The window, on a virtual display, against the bare SDL2 window in the same rounds.
+window = load("bench_window")
+for arg, what, target in (("0", "warm", 1.10), ("1", "no raster cache", 1.15)):
+    reps = runs(window, "BM_WindowStart/" + arg + "/")
+    get = lambda k: median([b[k] for b in reps])
+    row(f"Window start, {what}: spawn to the first present / the bare window's",
+        (get("game_ms"), get("peer_ms"), get("ratio")), "{0[0]:.0f} / {0[1]:.0f} ms, {0[2]:.2f}x",
+        f"<= {target:.2f}x", get("ratio") <= target)
+    row(f"  every picture in place / peak memory (the bare window's)",
+        (get("sharp_ms"), get("rss_mb"), get("peer_rss_mb")),
+        "{0[0]:.0f} ms / {0[1]:.0f} MB ({0[2]:.0f} MB)",
+        "<= 150 ms" if arg == "1" else None, get("sharp_ms") <= 150 if arg == "1" else None)
+for arg, what in (("0", "main menu"), ("1", "trade screen"), ("2", "pop screen")):
+    reps = runs(window, "BM_WindowIdle/" + arg + "/")
+    cpu = median([b["cpu_percent"] for b in reps])
+    row(f"Idle window CPU, {what} (the bare window's)",
+        (cpu, median([b["peer_cpu_percent"] for b in reps])), "{0[0]:.0f} % ({0[1]:.0f} %)",
+        "<= 20 %", cpu <= 20)
 
 # Saving.
 save = load("bench_save")

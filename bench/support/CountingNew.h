@@ -1,7 +1,8 @@
 #pragma once
 // Counts every heap allocation of the program: the replaced global operator new below.
 // Include it in exactly one file of a benchmark program (the replacements are program-wide
-// definitions); read the count with bench::Allocations().
+// definitions); read the count with bench::Allocations(), or the calling thread's alone
+// with bench::ThreadAllocations().
 //
 // To find where a counted allocation comes from, a benchmark brackets the code it watches
 // with WatchAllocations(true/false); every allocation inside calls AllocationWatched,
@@ -14,6 +15,7 @@
 namespace bench {
 namespace detail {
 inline std::atomic<long long> allocations{0};
+inline thread_local long long threadAllocations = 0;  // this thread's own
 inline std::atomic<bool> watching{false};
 
 [[gnu::noinline]] inline void AllocationWatched() {
@@ -22,6 +24,7 @@ inline std::atomic<bool> watching{false};
 
 inline void Count() {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  ++threadAllocations;
   if (watching.load(std::memory_order_relaxed)) AllocationWatched();
 }
 
@@ -41,8 +44,14 @@ inline void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace detail
 
+// Every thread's allocations: the game's, and its workers' (the store's writer, the
+// picture helpers) meanwhile.
 inline long long Allocations() {
   return detail::allocations.load(std::memory_order_relaxed);
+}
+// The calling thread's own.
+inline long long ThreadAllocations() {
+  return detail::threadAllocations;
 }
 inline void WatchAllocations(bool on) {
   detail::watching.store(on, std::memory_order_relaxed);

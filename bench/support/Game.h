@@ -55,6 +55,8 @@ struct GameOptions {
   // does (the SQLite file, locked, written on the store's own thread).
   std::optional<std::string> dataDir;
   std::vector<std::string> overrides;
+  // The audio backend; default: the headless recording sink, mixing on the game's thread.
+  std::unique_ptr<engine::AudioBackend> audio;
 };
 
 class Game {
@@ -66,6 +68,7 @@ class Game {
     boot.render = options.render;
     boot.overrides = std::move(options.overrides);
     boot.dataDir = std::move(options.dataDir);
+    boot.audio = std::move(options.audio);
     if (options.store) {
       boot.store = std::move(options.store);
     } else if (!boot.dataDir) {

@@ -71,7 +71,7 @@ class TradeRounds {
 
   // The script's part for frame `f` of a run, in rounds of 180 frames.
   void Before(int f) {
-    const int t = f % 180;
+    const int t = f % kGameFrames;
     if (t == 0 && view_->TradeSettled()) {
       // A new game: the last one's win is claimed by the reset (a game has one result), and
       // both piles are laid again over the next frames, so their toys fly in together.
@@ -99,6 +99,7 @@ class TradeRounds {
     }
   }
 
+  static constexpr int kGameFrames = 180;  // a round: one whole trade game, 3 s
   // The round's frame of the player's accept; both hands are out 40 frames later and the
   // piles swap 100 frames later.
   static constexpr int kAcceptAt = 20;

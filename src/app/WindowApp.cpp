@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/WorkerThread.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace toyswap {
 
@@ -129,6 +132,98 @@ class DesktopWindow {
   std::optional<engine::WindowPlace> place_;
 };
 
+// When the next frame is due: at most 60 frames a second (a display without vertical sync,
+// or frames that were not drawn, would otherwise step the game as fast as the core runs),
+// and 15 while nothing moves but the endless idle loops (pulses, turning stars): no tween
+// that ends is running, the pictures asked for ahead are made, and no one has touched the
+// window for two seconds. Any input ends the wait at once, so a touch is answered in the
+// very next frame, at the full rate.
+class FramePacer {
+ public:
+  explicit FramePacer(engine::Scene& scene) : scene_(scene) {}
+
+  void Heard(const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEWHEEL:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+        lastInput_ = Seconds();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void FrameStarts() { frameStart_ = Seconds(); }
+
+  int MillisecondsToNextFrame() const {
+    const double period = Calm() ? kCalmSeconds : kBusySeconds;
+    const double left = frameStart_ + period - Seconds();
+    return left > 0.0 ? static_cast<int>(left * 1000.0) : 0;
+  }
+
+ private:
+  static constexpr double kBusySeconds = 1.0 / 60.0;
+  static constexpr double kCalmSeconds = 1.0 / 15.0;
+  static constexpr double kInputSeconds = 2.0;
+
+  bool Calm() const {
+    if (Seconds() - lastInput_ < kInputSeconds) return false;
+    const auto* tweens = scene_.Find<engine::TweenEngine>();
+    if (tweens && tweens->EndingCount() > 0) return false;
+    const auto* render = scene_.Find<engine::RenderSystem>();
+    return !render || render->PreparedProgress().Done();
+  }
+
+  engine::Scene& scene_;
+  double frameStart_ = 0.0;
+  double lastInput_ = 0.0;
+};
+
+// Says when the first frame was presented, when the second has been stepped, and when a
+// frame was presented with every picture in place (no stand-in left), for a benchmark
+// watching the program from outside.
+class FrameAnnouncer {
+ public:
+  void AfterFrame(engine::Scene& scene) {
+    if (!second_ && scene.FrameCount() >= 2) {
+      second_ = true;
+      Say("second frame done");
+    }
+    const auto* render = scene.Find<engine::RenderSystem>();
+    const engine::Renderer* renderer = render ? render->GetRenderer() : nullptr;
+    if (!renderer || renderer->Stats().framesDrawn == drawn_) return;
+    drawn_ = renderer->Stats().framesDrawn;
+    if (!presented_) {
+      presented_ = true;
+      Say("first frame presented");
+    }
+    // A stand-in's full picture is made after a frame is drawn: the frame after the last of
+    // them is made is the first to show them all.
+    const bool made = render->PreparedProgress().Done();
+    if (!sharp_ && made && (madeBefore_ || renderer->Stats().standIns == 0)) {
+      sharp_ = true;
+      Say("every picture in place");
+    }
+    madeBefore_ = made;
+  }
+
+ private:
+  static void Say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+  }
+  std::uint64_t drawn_ = 0;
+  bool presented_ = false, sharp_ = false, madeBefore_ = false, second_ = false;
+};
+
 }  // namespace
 
 int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode) {
@@ -152,8 +247,11 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   }
   engine::WindowRenderer* window = renderer.get();
   // The first frame, and a screen opened before its pictures are made, show sooner:
-  // large pictures are first drawn from half-size stand-ins for a frame or two.
+  // large pictures are first drawn from half-size stand-ins for a frame or two. On one core
+  // the first frame makes its pictures whole: with no helper thread to make the full ones
+  // beside the game, they would come long after (each frame between paying for its draw).
   renderer->SetStandIns(true);
+  renderer->SetFirstFrameStandIns(engine::WorkerThread::UsableCores() > 1);
 
   int code = 0;
   std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));
@@ -169,9 +267,23 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     engine::LifeCycle life(scene, &Seconds);
     life.OnPause.Add([&desktop] { desktop.Keep(); });
 
+    FrameAnnouncer announcer;
+    auto* render = scene.Find<engine::RenderSystem>();
+    // A frame that would look like the last one is not drawn again (software GL pays for
+    // every pixel of every frame), unless the window system lost the window's picture.
+    if (render) render->SetDrawOnlyChanges(true);
+    FramePacer pacer(scene);
     bool running = true;
     const auto handle = [&](const SDL_Event& ev) {
       if (ev.type == SDL_QUIT) running = false;
+      pacer.Heard(ev);
+      if (render && ev.type == SDL_WINDOWEVENT &&
+          (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+           ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+           ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+           ev.window.event == SDL_WINDOWEVENT_RESTORED)) {
+        render->RedrawNextFrame();
+      }
       if (IsFullscreenKey(ev)) {
         if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) desktop.ToggleFullscreen();
         return;  // not the text field's Enter
@@ -182,8 +294,13 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     };
     while (running) {
       SDL_Event ev;
-      // Paused (hidden, minimized), the loop sleeps until the window system says something.
-      if (life.Paused() && SDL_WaitEvent(&ev)) handle(ev);
+      // Paused (hidden, minimized), the loop sleeps until the window system says something;
+      // running, until the next frame is due or something happens.
+      if (life.Paused()) {
+        if (SDL_WaitEvent(&ev)) handle(ev);
+      } else if (const int wait = pacer.MillisecondsToNextFrame(); wait > 0) {
+        if (SDL_WaitEventTimeout(&ev, wait)) handle(ev);
+      }
       int w = 0, h = 0;
       SDL_GetWindowSize(window->Window(), &w, &h);
       feed.SetWindowSize({static_cast<float>(w), static_cast<float>(h)});
@@ -191,7 +308,9 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
         handle(ev);
       if (!running) break;
       feed.SyncTextInput();
+      pacer.FrameStarts();
       life.Frame();
+      if (options.announceFrames) announcer.AfterFrame(scene);
     }
     desktop.Keep();
     if (auto* store = scene.Find<engine::KeyValueStore>()) store->Flush();

@@ -13,6 +13,11 @@ namespace toyswap {
 struct WindowOptions {
   int width = 540;  // the window's first size; it can be resized
   int height = 960;
+  // For the start-up benchmarks: prints "first frame presented" on standard output once the
+  // first frame's present has returned, "second frame done" once the second frame has been
+  // stepped, and "every picture in place" once a frame has been presented with no stand-in
+  // left (see Renderer::SetStandIns).
+  bool announceFrames = false;
 };
 
 // Opens the window and runs the game in it until the player closes it: the mouse and touch

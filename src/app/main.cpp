@@ -31,6 +31,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/system/OpenAddress.h"
+#include "scene/Sounds.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ struct Options {
   // headless: the run's sound, mixed in game time, played through SDL's audio device when
   // the run ends (SDL_AUDIODRIVER=disk records it), instead of the silent recording sink
   bool audioDevice = false;
-  bool render = false;  // headless: draw every frame, not only for a `shot`
+  bool render = false;          // headless: draw every frame, not only for a `shot`
+  bool announceFrames = false;  // window: say when the first frame and the sharp one show
 };
 
 constexpr const char* kUsage =
@@ -64,6 +66,8 @@ constexpr const char* kHelp =
     "  --data-dir DIR    keep the saved data in DIR (default $XDG_DATA_HOME/toyswap)\n"
     "  --seed N          seed the game's one random source (default 1)\n"
     "  --set key=value   override a setting of content/settings.json (may repeat)\n"
+    "  --announce-frames in a window: print a line when the first frame has been presented\n"
+    "                    and one when a frame shows every picture at its full size\n"
     "  --help            print this and exit\n"
     "  --version         print the game's version and exit\n";
 
@@ -102,6 +106,8 @@ Options Parse(int argc, char** argv) {
       o.headless = true;
     } else if (a == "--render") {
       o.render = true;
+    } else if (a == "--announce-frames") {
+      o.announceFrames = true;
     } else if (a == "--audio-device") {
       o.audioDevice = true;
     } else if (a == "--data-dir") {
@@ -137,6 +143,7 @@ Options Parse(int argc, char** argv) {
   if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
   if (o.audioDevice && !o.headless) Usage("--audio-device needs --headless");
   if (o.render && !o.headless) Usage("--render needs --headless");
+  if (o.announceFrames && o.headless) Usage("--announce-frames needs a window");
   return o;
 }
 
@@ -225,7 +232,11 @@ int RunGameWindow(const Options& o) {
     if (!booted.scene) std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
     return std::move(booted.scene);
   };
-  return toyswap::RunWindow(toyswap::WindowOptions{}, make, 2);
+  // The window's frames follow the real clock: none of them waits for the sounds' worker.
+  toyswap::SetSoundTiming(toyswap::SoundTiming::NeverWait);
+  toyswap::WindowOptions window;
+  window.announceFrames = o.announceFrames;
+  return toyswap::RunWindow(window, make, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "scene/Sounds.h"
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -316,16 +317,20 @@ GameSoundBank SoundBankJob::Take() && {
 namespace {
 
 // Starts the music once the first frame has been drawn: that frame never waits for the
-// sounds. Where a worker makes them, the music starts on the scene's second frame: on a
-// machine with a core to spare they are long made by then, on one core that frame waits
-// for what is left, and a fixed frame keeps scripted play the same from run to run
-// whatever the worker's speed. Where the scene makes them itself, every frame from the
-// second on makes a share, and the music starts on the frame that makes the last.
+// sounds. Where a worker makes them, the music starts on the scene's second frame with
+// SoundTiming::FixedFrame: on a machine with a core to spare they are long made by then,
+// on one core that frame waits for what is left, and a fixed frame keeps scripted play the
+// same from run to run whatever the worker's speed; with NeverWait, on the first frame from
+// the second on that finds them made. Where the scene makes them itself, every frame from
+// the second on makes a share, and the music starts on the frame that makes the last.
 class MusicWhenMade : public engine::Component {
  protected:
   void OnFrame(float) override {
     if (++frames_ < 2 || !MakeSoundsFor(kSoundSamplesPerFrame)) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->EnsureSounds();
+    if (AudioManager* audio = AudioManager::Instance()) {
+      audio->EnsureSounds();
+      if (audio->LoadSounds) return;  // not made yet, and not waited for: next frame
+    }
     if (auto* source = Object()->GetComponent<engine::AudioSource>()) source->Play();
     GetScene().Destroy(this);
   }
@@ -340,8 +345,9 @@ class MusicWhenMade : public engine::Component {
 struct BankMaker {
   std::once_flag starting;
   std::mutex mutex;
-  std::condition_variable made;
-  bool onWorker = false;  // the worker has the job
+  std::condition_variable published;
+  bool onWorker = false;          // the worker has the job
+  std::atomic<bool> made{false};  // the bank is published: read without the mutex
   SoundBankJob job;
   std::optional<GameSoundBank> bank;      // set once, under the mutex, then never changed
   engine::WorkerThread worker{"sounds"};  // last: joined before the rest goes
@@ -349,9 +355,12 @@ struct BankMaker {
   // Under the mutex: the bank is there for whoever waits for it.
   void Publish(GameSoundBank sounds) {
     bank.emplace(std::move(sounds));
-    made.notify_all();
+    made.store(true, std::memory_order_release);
+    published.notify_all();
   }
 };
+
+std::atomic<SoundTiming> gTiming{SoundTiming::FixedFrame};
 
 BankMaker& Maker() {
   static BankMaker maker;
@@ -398,7 +407,7 @@ const GameSoundBank& SoundBank() {
   std::unique_lock lock(maker.mutex);
   // Without a worker, whatever is left is made here and now.
   if (!maker.onWorker && !maker.bank) maker.Publish(std::move(maker.job).Take());
-  maker.made.wait(lock, [&maker] { return maker.bank.has_value(); });
+  maker.published.wait(lock, [&maker] { return maker.bank.has_value(); });
   return *maker.bank;
 }
 
@@ -409,9 +418,18 @@ bool SoundBankReady() {
   return maker.onWorker || maker.bank.has_value();
 }
 
+void SetSoundTiming(SoundTiming timing) {
+  gTiming.store(timing, std::memory_order_relaxed);
+}
+
 bool InstallSounds(AudioManager& audio) {
-  // Where the scene makes the bank a share a frame, no frame waits for what is left.
+  // Where the scene makes the bank a share a frame, no frame waits for what is left; nor,
+  // when asked, for a worker still making it.
   if (!SoundBankReady()) return false;
+  if (gTiming.load(std::memory_order_relaxed) == SoundTiming::NeverWait &&
+      !Maker().made.load(std::memory_order_acquire)) {
+    return false;
+  }
   const GameSoundBank& bank = SoundBank();
   audio.GameSounds = {bank.Win, bank.Lost, bank.Get, bank.Click};
   audio.PopSound = bank.Pop;

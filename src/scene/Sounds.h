@@ -71,10 +71,20 @@ const GameSoundBank& SoundBank();
 // or a worker makes it (SoundBank then waits for the worker).
 bool SoundBankReady();
 
+// How the scene's frames meet a bank that a worker is still making. FixedFrame (the
+// default: headless play and the tests, which step game time): the music starts on the
+// scene's second frame, waiting for the worker if it must, and an effect asked for earlier
+// waits too, so that every run sounds the same. NeverWait (the window, whose frames follow
+// the real clock): no frame waits for the worker; the music starts on the first frame from
+// the second on that finds the bank made, and an effect asked for before then is not heard,
+// as on the page. Where the scene makes the bank itself, both are the page's way.
+enum class SoundTiming { FixedFrame, NeverWait };
+void SetSoundTiming(SoundTiming timing);
+
 class AudioManager;
 // Hands the bank's clips to the audio manager and the music to its music source, waiting
-// for a worker that is still making them; false, handing nothing, where the scene makes
-// the bank itself and has not made it all yet.
+// for a worker that is still making them (with SoundTiming::FixedFrame); false, handing
+// nothing, where the bank is not made yet and no frame is to wait for it.
 bool InstallSounds(AudioManager& audio);
 
 }  // namespace toyswap

@@ -37,7 +37,8 @@ class AudioManager : public engine::Component {
   // worker while the first frame is drawn, or a share a frame where there is no thread for
   // one), and says whether it did: run before an effect plays or when EnsureSounds asks,
   // until it has. An effect asked for before then is not heard (where a worker makes the
-  // sounds, LoadSounds waits for it instead, so every effect is).
+  // sounds and the frames step game time, LoadSounds waits for it instead, so every effect
+  // is).
   std::function<bool()> LoadSounds;
 
   void EnsureSounds();

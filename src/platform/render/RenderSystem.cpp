@@ -96,8 +96,16 @@ RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Step(Scene&, float) {
   const RenderStats before = renderer_ ? renderer_->Stats() : RenderStats{};
-  if (drawEveryFrame_) {
+  drewLastStep_ = false;
+  if (drawEveryFrame_ && onlyChanges_ && renderer_) {
+    if (!SameAsLastDrawn()) {
+      DrawFrame();
+      drawnPictures_ = renderer_->PicturesMade();
+      drewLastStep_ = true;
+    }
+  } else if (drawEveryFrame_) {
     DrawFrame();
+    drewLastStep_ = renderer_ != nullptr;
   } else {
     PrepareFrame();
   }
@@ -144,6 +152,10 @@ void RenderSystem::DrawFrame() {
       PrepareUi(canvas->Object(), canvas->Object(), false);
     renderer_->FinishPrepared();
   }
+  DrawCalls();
+}
+
+void RenderSystem::DrawCalls() {
   bars_ = Letterbox;
   for (const Canvas* canvas : canvases_) {
     if (canvas->EdgeColor()) bars_ = *canvas->EdgeColor();
@@ -153,6 +165,22 @@ void RenderSystem::DrawFrame() {
   for (Canvas* canvas : canvases_)
     DrawUi(canvas->Object(), canvas->Object());
   renderer_->EndFrame();
+}
+
+bool RenderSystem::SameAsLastDrawn() {
+  scene_->Get<Screen>().SetOutputSize(renderer_->OutputWidth(), renderer_->OutputHeight());
+  Canvas::CollectInDrawOrder(*scene_, canvases_);
+  renderer_->BeginProbe();
+  DrawCalls();
+  const std::uint64_t signature = renderer_->EndProbe();
+  const bool same = !redraw_ && renderer_->Stats().framesDrawn > 0 &&
+                    !renderer_->SettlingAfterLastFrame() && signature == drawnSignature_ &&
+                    renderer_->PicturesMade() == drawnPictures_;
+  if (same) return true;
+  // Drawn now: what it shows is what the next frame compares with.
+  drawnSignature_ = signature;
+  redraw_ = false;
+  return false;
 }
 
 void RenderSystem::DrawSharpFrame() {

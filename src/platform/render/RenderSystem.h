@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,17 @@ class RenderSystem final : public FrameSystem {
   bool DrawsEveryFrame() const { return drawEveryFrame_; }
   void SetDrawEveryFrame(bool draw) { drawEveryFrame_ = draw; }
 
+  // Drawing only what changed (off unless asked; the window asks): Step then draws and
+  // presents a frame only when it would show something the last drawn frame did not: an
+  // object drawn elsewhere, in another colour or with another text, a picture the renderer
+  // has put in place since (see Renderer::BeginProbe), the output resized. A frame that
+  // would look the same is laid out as a drawn one and not drawn. RedrawNextFrame draws the
+  // next one whatever it shows (the window system lost the window's picture);
+  // DrewLastStep says whether the last Step drew.
+  void SetDrawOnlyChanges(bool onlyChanges) { onlyChanges_ = onlyChanges; }
+  void RedrawNextFrame() { redraw_ = true; }
+  bool DrewLastStep() const { return drewLastStep_; }
+
   // Pictures made ahead of need (see Renderer::PrepareDraw). Prepare queues the pictures of
   // `root` and everything under it, active or not (enabled images and sprite renderers;
   // texts are not pictures), at the sizes a frame drawn now would draw them: the UI is
@@ -80,6 +92,11 @@ class RenderSystem final : public FrameSystem {
   void CollectWorld(GameObject* object);
   void DrawWorld();
   void DrawUi(GameObject* object, const GameObject* canvasRoot);
+  // The frame's calls to the renderer, from BeginFrame to EndFrame.
+  void DrawCalls();
+  // Whether the frame would show what the last drawn frame showed (lays the UI out); when
+  // not, the frame is taken to be drawn next.
+  bool SameAsLastDrawn();
   // What a frame does besides drawing: the output size and the UI's layout, in the order
   // DrawUi visits it.
   void PrepareFrame();
@@ -96,6 +113,11 @@ class RenderSystem final : public FrameSystem {
   bool drawEveryFrame_ = true;
   bool preparingSoon_ = false;    // what Prepare passes on to the renderer
   bool skippedForTexts_ = false;  // the last Step made no pictures ahead, for its texts
+  bool onlyChanges_ = false;
+  bool redraw_ = true;
+  bool drewLastStep_ = false;
+  std::uint64_t drawnSignature_ = 0;  // of the last frame drawn
+  std::uint64_t drawnPictures_ = 0;   // the renderer's PicturesMade just after it
   Color bars_ = Letterbox;
 };
 

@@ -144,6 +144,19 @@ class Renderer {
 
   const RenderStats& Stats() const;
 
+  // Probes, for a caller that draws a frame only when it would show something new
+  // (RenderSystem::SetDrawOnlyChanges): between BeginProbe and EndProbe the frame's calls,
+  // BeginFrame to EndFrame, draw and present nothing and make no picture; EndProbe gives
+  // what they came to, and two frames with the same signature show the same things at the
+  // same places. What the renderer changes by itself is not in it: PicturesMade counts the
+  // pictures it has made or read back (a stand-in's full picture put in its place, a
+  // picture made ahead), and SettlingAfterLastFrame says that the last frame drawn needs
+  // frames after it (a text whose size has just settled is rendered again).
+  void BeginProbe();
+  std::uint64_t EndProbe();
+  std::uint64_t PicturesMade() const;
+  bool SettlingAfterLastFrame() const;
+
   // Pictures made ahead of need, so that the frame that first draws them does not wait.
   // PrepareDraw and PrepareSliced queue the raster that Draw and DrawSliced, given the same
   // sprite and quad (and borders) on this output, would use; one already made or queued is
@@ -178,6 +191,12 @@ class Renderer {
   // raster of any stand-in it draws: a frame drawn then is sharp (as a screenshot must be).
   void SetStandIns(bool allowed);
   bool StandIns() const;
+  // Whether the first frame drawn may show stand-ins too (yes unless told): told not to, it
+  // makes its pictures whole, and stand-ins serve only the frames after it. Where no helper
+  // thread makes the full pictures beside the game's (one core), they would come a band at
+  // a time between the frames' draws, each frame paying for its draw again, and come whole
+  // far later than a first frame that made them at once.
+  void SetFirstFrameStandIns(bool allowed);
 
   // Large rasters (those that take milliseconds to make) are kept as files in `folder` and
   // read back by later runs instead of being made again; the folder is made if missing and
@@ -200,8 +219,24 @@ class Renderer {
   internal::SdlCore* Core() const { return core_.get(); }
 
  private:
+  void Mix(const void* bytes, std::size_t size);
+  void Mix(float v) { Mix(&v, sizeof v); }
+  void Mix(Vec2 v) {
+    Mix(v.x);
+    Mix(v.y);
+  }
+  void Mix(Color c) {
+    Mix(c.r);
+    Mix(c.g);
+    Mix(c.b);
+    Mix(c.a);
+  }
+  void Mix(const DrawQuad& q);
+
   std::unique_ptr<internal::SdlCore> core_;
   ScreenMapping mapping_;
+  bool probing_ = false;
+  std::uint64_t signature_ = 0;
 };
 
 }  // namespace engine

@@ -157,6 +157,18 @@ bool TweenEngine::RootAlive(std::uint32_t root) const {
   return (At(root).flags & kAlive) != 0;
 }
 
+std::size_t TweenEngine::EndingCount() const {
+  // Asked once a frame by the window, so counted here rather than in every update.
+  std::size_t ending = 0;
+  for (const std::vector<std::uint32_t>* list : {&active_, &pending_}) {
+    for (const std::uint32_t index : *list) {
+      const Record& r = At(index);
+      if ((r.flags & kAlive) && !(r.flags & kPlaced) && r.loops >= 0) ++ending;
+    }
+  }
+  return ending;
+}
+
 TweenEngine::Ready TweenEngine::Prepare(std::uint32_t index, std::uint32_t root,
                                         SceneEntity*& entity) {
   Record& r = At(index);

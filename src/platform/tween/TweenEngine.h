@@ -99,6 +99,10 @@ class TweenEngine final : public FrameSystem {
 
   // Running top-level tweens and sequences (a sequence counts once, whatever it holds).
   std::size_t LiveCount() const { return live_; }
+  // Of those, the ones that will end by themselves (every tween and sequence not looping
+  // forever, a delayed one too): 0 when nothing moves but the endless idle loops (a
+  // button's pulse, a star's turning). A walk over the running tweens.
+  std::size_t EndingCount() const;
 
  private:
   friend class Tween;

@@ -82,5 +82,27 @@ TEST(SoundWorker, TheGameHearsEveryEffectAndStartsTheMusicOnTheSecondFrame) {
   EXPECT_TRUE(music->Clip().Buffer() == SoundBank().Music.Buffer()) << "the bank's, not a copy";
 }
 
+// The window's frames wait for no worker: once the bank is made, its music starts on the
+// second frame as it does where the frames wait, and the effects are heard.
+TEST(SoundWorker, NeverWaitingTheGameStartsTheMusicOnceTheBankIsMade) {
+  SetSoundTiming(SoundTiming::NeverWait);
+  SoundBank();  // made: the frames find it so
+  testing_support::GameFixture game;
+  AudioManager* audio = AudioManager::Instance();
+  ASSERT_NE(audio, nullptr);
+  engine::AudioSource* music = audio->Music.Get();
+  ASSERT_NE(music, nullptr);
+  game.Frames(1);
+  EXPECT_FALSE(music->IsPlaying()) << "never in the first frame";
+  game.Frames(1);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_FALSE(static_cast<bool>(audio->LoadSounds));
+  const auto& shots = game.GetScene().Get<engine::AudioSystem>().Recording()->Shots();
+  const std::size_t before = shots.size();
+  audio->Shot("Click");
+  ASSERT_EQ(shots.size(), before + 1);
+  SetSoundTiming(SoundTiming::FixedFrame);
+}
+
 }  // namespace
 }  // namespace toyswap

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessRenderer.h"
@@ -233,6 +235,63 @@ TEST_F(HeadlessRender, RastersOncePerSizeAndTextUntilItChanges) {
   }
   EXPECT_LE(stats.spriteRasters, 10u);
   EXPECT_LE(stats.textRenders, 10u);
+}
+
+// Drawing only what changed (the window): a frame that would look like the last one is
+// not drawn; anything drawn elsewhere, otherwise or anew is, and so is a frame asked for.
+TEST_F(HeadlessRender, DrawsOnlyFramesThatChangedWhenAsked) {
+  GameObject* canvas = scene_.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  RectTransform* box = Element(scene_, "Badge", canvas, {540, 960}, {300, 300});
+  auto* image = box->Object()->AddComponent<engine::Image>();
+  image->SetSprite(Load("shapes/red_square.svg"));
+  auto* text = box->Object()->AddComponent<engine::Text>();
+  text->SetText("3");
+  system_->SetDrawOnlyChanges(true);
+  const auto drawn = [&] {
+    scene_.Step(1.0f / 60.0f);
+    return system_->DrewLastStep();
+  };
+  EXPECT_TRUE(drawn()) << "the first frame";
+  EXPECT_FALSE(drawn());
+  EXPECT_FALSE(drawn());
+
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"moved",
+       [&] {
+         box->SetAnchoredPosition({600, 960});
+       }},
+      {"turned",
+       [&] {
+         box->Object()->SetLocalEuler({0, 0, 10});
+       }},
+      {"tinted", [&] { image->SetColor(Color::Hex(0x808080)); }},
+      {"a new text", [&] { text->SetText("4"); }},
+      {"the text's colour", [&] { text->SetColor(Color::White()); }},
+      {"hidden", [&] { image->SetEnabled(false); }},
+      {"asked for", [&] { system_->RedrawNextFrame(); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    EXPECT_TRUE(drawn()) << what;
+    EXPECT_FALSE(drawn()) << what << ", then nothing";
+  }
+  image->SetEnabled(true);
+  box->SetAnchoredPosition({540, 960});
+  box->Object()->SetLocalEuler({0, 0, 0});
+  EXPECT_TRUE(drawn());
+  EXPECT_TRUE(Near(At(*out_, {400, 960}), {128, 0, 0})) << "the last drawn frame is current";
+
+  // A text that settles at a slightly different size is rendered again some frames later:
+  // frames are drawn until it has been, then no more.
+  const std::uint64_t renders = out_->Stats().textRenders;
+  box->Object()->SetLocalScale({1.1f, 1.1f, 1.0f});
+  int frames = 0;
+  while (drawn() && frames < 60)
+    ++frames;
+  EXPECT_EQ(out_->Stats().textRenders, renders + 1);
+  EXPECT_LT(frames, 60);
+  EXPECT_FALSE(drawn());
 }
 
 // Pictures past the budget go, least recently drawn first; what the last frame drew stays.

@@ -263,6 +263,27 @@ TEST(StandIns, ShowLargePicturesAtOnceAndThenInFull) {
   EXPECT_EQ(shot.out->Stats().spriteRasters, 4u);
 }
 
+// Drawing only what changed, a stand-in's full picture is a change: the frame after it is
+// made shows it, though nothing in the scene moved, and the frames after that are not drawn.
+TEST(StandIns, AreReplacedWhereOnlyChangesAreDrawn) {
+  const auto reference = DrawnWithoutStandIns();
+  WithStandIns played;
+  played.system->SetDrawOnlyChanges(true);
+  played.system->PrepareBudgetSeconds = 1e-9;
+  played.scene.Step(1.0f / 60.0f);
+  EXPECT_EQ(played.out->Stats().standIns, 2u);
+  for (int frame = 0; frame < 100 && !played.system->PreparedProgress().Done(); ++frame)
+    played.scene.Step(1.0f / 60.0f);
+  ASSERT_TRUE(played.system->PreparedProgress().Done());
+  const std::uint64_t drawn = played.out->Stats().framesDrawn;
+  played.scene.Step(1.0f / 60.0f);
+  EXPECT_TRUE(played.system->DrewLastStep());
+  EXPECT_TRUE(AlmostSamePixels(played.Pixels(), reference));
+  played.scene.Step(1.0f / 60.0f);
+  EXPECT_FALSE(played.system->DrewLastStep());
+  EXPECT_EQ(played.out->Stats().framesDrawn, drawn + 1);
+}
+
 // Only full pictures are kept for the next start, which then needs no stand-in.
 TEST(StandIns, TheRasterCacheKeepsOnlyTheFullPictures) {
   const auto reference = DrawnWithoutStandIns();

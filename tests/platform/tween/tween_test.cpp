@@ -350,5 +350,25 @@ TEST_F(TweenTest, RunsInTheScenesTweenPhase) {
   EXPECT_FALSE(m->made.IsPlaying());
 }
 
+// What ends by itself, against the endless idle loops: the window draws less often while
+// only those run.
+TEST_F(TweenTest, CountsWhatEndsApartFromTheEndlessLoops) {
+  float pulse = 0.0f, move = 0.0f, wait = 0.0f, a = 0.0f, b = 0.0f;
+  Value(pulse, 1.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+  tweens.NewSequence().Append(Value(a, 1.0f, 0.2f)).Append(Value(b, 1.0f, 0.2f)).SetLoops(-1);
+  tweens.Update(0.1f);
+  EXPECT_EQ(tweens.EndingCount(), 0u);
+  Value(move, 1.0f, 0.5f);
+  Value(wait, 1.0f, 0.2f).SetDelay(1.0f);
+  EXPECT_EQ(tweens.EndingCount(), 2u) << "counted from the moment they are made";
+  tweens.Update(0.1f);
+  EXPECT_EQ(tweens.EndingCount(), 2u) << "a delayed tween counts while it waits";
+  tweens.Update(0.5f);
+  EXPECT_EQ(tweens.EndingCount(), 1u);
+  tweens.Update(1.0f);
+  EXPECT_EQ(tweens.EndingCount(), 0u);
+  EXPECT_EQ(tweens.LiveCount(), 2u);
+}
+
 }  // namespace
 }  // namespace engine::tween_testing

@@ -179,6 +179,7 @@ void SdlCore::BeginFrame(const ScreenMapping& mapping, Color background, Color b
   mapping_ = mapping;
   ++frame_;
   stats_.drawCalls = 0;
+  textsSettling_ = false;
   clips_.clear();
   clippedOut_ = false;
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -515,8 +516,9 @@ void SdlCore::OrderRaster(const SpriteHandle& sprite, int rasterWidth, bool soon
     return;
   }
   if (Maker().Has(key)) return;
-  // Before the first frame shows, every picture ordered is wanted at once.
-  const bool atOnce = standIns_ && frame_ == 0;
+  // Before the first frame shows, every picture ordered is wanted at once (as a stand-in,
+  // unless the first frame is to make its pictures whole).
+  const bool atOnce = standIns_ && firstFrameStandIns_ && frame_ == 0;
   if (soon && standIns_ && !atOnce) {
     // A screen that may open any moment: what it needs to show at all comes first.
     if (!IsLarge(*sprite, rasterWidth) || Cached(*sprite, rasterWidth)) {
@@ -943,6 +945,7 @@ void SdlCore::DrawText(const TextDraw& td) {
     }
     const float ratio = static_cast<float>(wanted) / static_cast<float>(entry.pixelSize);
     resize = ratio > 1.25f || ratio < 0.8f || entry.wantedFrames >= 8;
+    if (!resize) textsSettling_ = true;
   } else {
     entry.wantedFrames = 0;
   }

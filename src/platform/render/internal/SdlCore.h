@@ -49,9 +49,13 @@ class SdlCore {
   void EndFrame();
 
   RenderStats& Stats() { return stats_; }
+  // Whether the last frame drew a text whose picture waits for its size to settle (it is
+  // rendered again after a few more frames at that size).
+  bool TextsSettling() const { return textsSettling_; }
   // See Renderer::SetStandIns.
   void SetStandIns(bool allowed) { standIns_ = allowed; }
   bool StandIns() const { return standIns_; }
+  void SetFirstFrameStandIns(bool allowed) { firstFrameStandIns_ = allowed; }
   // Keeps large rasters in `folder` for the next run; empty: no cache.
   void SetRasterCacheFolder(std::string folder);
 
@@ -182,6 +186,8 @@ class SdlCore {
   bool clippedOut_ = false;
   bool fontFailed_ = false;
   bool standIns_ = false;
+  bool firstFrameStandIns_ = true;
+  bool textsSettling_ = false;
   std::uint64_t frame_ = 0;
   RenderStats stats_;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> evictOrder_;  // last used, key
