@@ -12,6 +12,7 @@
 #include "platform/input/TextInput.h"
 #include "platform/lifecycle/LifeCycle.h"
 #include "platform/lifecycle/WindowPlace.h"
+#include "platform/render/FontLocator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
@@ -39,6 +40,17 @@ bool AskedForVideoDriver() {
 bool InvisibleDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// A start that failed: the line goes to standard error, and to the player in a box.
+void ShowFailure(const WindowOptions& options, const std::string& line) {
+  std::fprintf(stderr, "toyswap: %s\n", line.c_str());
+  if (options.showFailure) {
+    options.showFailure(line);
+  } else {
+    const std::string text = "toyswap cannot start: " + line;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "toyswap", text.c_str(), nullptr);
+  }
 }
 
 double Seconds() {
@@ -139,14 +151,20 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return NoDisplay("only an off-screen video driver is available");
   }
+  std::string error;
+  // The game's font is part of what it needs to start, as in a headless run.
+  if (!engine::LocateFontFamily(engine::kDefaultFontFamily, &error)) {
+    ShowFailure(options, error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return failCode;
+  }
   engine::WindowRenderer::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.startHidden = true;  // placed where the last run left it, then shown
-  std::string error;
   auto renderer = engine::WindowRenderer::Create(windowOptions, &error);
   if (!renderer) {
-    std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+    ShowFailure(options, error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
@@ -156,8 +174,12 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   renderer->SetStandIns(true);
 
   int code = 0;
-  std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));
-  if (!made) code = failCode;
+  std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer), &error);
+  if (!made) {
+    // The renderer, and with it the hidden window, went with the failed boot.
+    ShowFailure(options, error);
+    code = failCode;
+  }
   if (made) {
     engine::Scene& scene = *made;
     engine::SdlInputFeed feed(

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Renderer;
@@ -13,6 +14,10 @@ namespace toyswap {
 struct WindowOptions {
   int width = 540;  // the window's first size; it can be resized
   int height = 960;
+  // Shows the one line of a start that failed, after it went to standard error: a window
+  // started from the desktop's menu has no terminal to say it in. Empty: SDL's simple
+  // message box. (Tests pass their own.)
+  std::function<void(const std::string& line)> showFailure;
 };
 
 // Opens the window and runs the game in it until the player closes it: the mouse and touch
@@ -20,10 +25,12 @@ struct WindowOptions {
 // Hidden or minimized, the game pauses and the loop sleeps in SDL_WaitEvent (see
 // engine::LifeCycle); F11 and Alt+Enter switch to the whole screen and back; the window's
 // size and place are kept in the store and found again at the next start.
-// `makeScene` builds the game on the window's renderer; it returns null (after saying why)
-// when the game cannot start, and RunWindow then returns `failCode`. Without a display it
-// says so in one line and returns 1.
-using SceneMaker = std::function<std::unique_ptr<engine::Scene>(std::unique_ptr<engine::Renderer>)>;
+// `makeScene` builds the game on the window's renderer; it returns null and the one line
+// saying why when the game cannot start, and RunWindow then shows that line and returns
+// `failCode` (so does a missing font, as in a headless run). Without a display it says so
+// in one line and returns 1.
+using SceneMaker = std::function<std::unique_ptr<engine::Scene>(std::unique_ptr<engine::Renderer>,
+                                                                std::string* error)>;
 int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode);
 
 }  // namespace toyswap
