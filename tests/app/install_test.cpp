@@ -189,6 +189,49 @@ TEST_F(Install, PutsEachPieceInItsStandardPlace) {
   ExpectTheInstalledTree(prefix_, "bin", "share");
 }
 
+// A packager's Debian layout: the program in games/, the game's files in share/games/, the
+// menu entry, the metainfo and the icons where desktops look. It is another build of the
+// same sources (the program knows where its content is from the layout), made as this
+// build was configured; the compiler cache makes it quick after the first time.
+TEST_F(Install, TheDebianGamesLayoutKeepsTheDesktopsPlaces) {
+  const fs::path build = fs::path(TOYSWAP_BINARY).parent_path().parent_path() / "games-layout";
+  const fs::path prefix = root_ / "games-prefix";
+  const int lock =
+      open((build.parent_path() / "install-test.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+  ASSERT_GE(lock, 0);
+  flock(lock, LOCK_EX);
+  // The objects are this build's own in all but their folder, which the cache need not see.
+  setenv("CCACHE_NOHASHDIR", "1", 1);
+  const Outcome configure =
+      RunProgram({TOYSWAP_CMAKE, "-S", TOYSWAP_SOURCE_DIR, "-B", build.string(), "-G",
+                  TOYSWAP_GENERATOR, std::string("-DCMAKE_BUILD_TYPE=") + TOYSWAP_BUILD_TYPE,
+                  std::string("-DTOYSWAP_SANITIZE=") + TOYSWAP_SANITIZE_AS,
+                  std::string("-DCMAKE_C_COMPILER=") + TOYSWAP_C_COMPILER,
+                  std::string("-DCMAKE_CXX_COMPILER=") + TOYSWAP_CXX_COMPILER,
+                  "-DBUILD_TESTING=OFF", "-DTOYSWAP_BUILD_BENCH=OFF",
+                  "-DCMAKE_INSTALL_BINDIR=games", "-DCMAKE_INSTALL_DATADIR=share/games"});
+  const Outcome built = configure.code == 0
+                            ? RunProgram({TOYSWAP_CMAKE, "--build", build.string(), "-j", "3",
+                                          "--target", "toyswap", "toyswap_packaging"})
+                            : Outcome{};
+  const Outcome install =
+      built.code == 0
+          ? RunProgram({TOYSWAP_CMAKE, "--install", build.string(), "--prefix", prefix.string()})
+          : Outcome{};
+  unsetenv("CCACHE_NOHASHDIR");
+  close(lock);
+  ASSERT_EQ(configure.code, 0) << configure.output;
+  ASSERT_EQ(built.code, 0) << built.output;
+  ASSERT_EQ(install.code, 0) << install.output;
+
+  ExpectTheInstalledTree(prefix, "games", "share/games");
+  EXPECT_FALSE(fs::exists(prefix / "bin"));
+  EXPECT_FALSE(fs::exists(prefix / "share/toyswap"));
+  const Outcome run = Play(prefix / "games/toyswap");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("\"screen\":\"consent\""), std::string::npos) << run.output;
+}
+
 TEST_F(Install, TheInstalledGameReadsTheContentOfItsOwnPrefix) {
   const Outcome first = Play(prefix_ / "bin/toyswap");
   ASSERT_EQ(first.code, 0) << first.output;
