@@ -90,6 +90,37 @@ TEST(ProgramArguments, HelpAndVersionAnswerAndExitZero) {
   EXPECT_NE(wrong.output.find("usage: toyswap"), std::string::npos) << wrong.output;
 }
 
+// Options as GNU programs take them: a value after '=' as well as in the next argument, and
+// "--" ending the options; a wrong one exits 2 naming it.
+TEST(ProgramArguments, ValuesAfterEqualsAndWrongOnesNamed) {
+  test_support::ScratchDir scratch("toyswap-args");
+  const std::string data = (scratch.Path() / "data").string();
+  const std::string script = (scratch.Path() / "dump.script").string();
+  std::ofstream(script) << "dump\n";
+  const Outcome joined = RunProgram(
+      {TOYSWAP_BINARY, "--headless", "--seed=3", "--data-dir=" + data, "--script=" + script, "--"});
+  EXPECT_EQ(joined.code, 0) << joined.output;
+  EXPECT_NE(joined.output.find("\"screen\":\"consent\""), std::string::npos) << joined.output;
+
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } wrong[] = {
+      {{"--headless", "--seed=x"}, "--seed takes a whole number"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--headless", "--", "extra"}, "unexpected argument extra"},
+      {{"--headless", "--data-dir", data, "--set", "ads.lenght=5", "--script", script},
+       "\"ads.lenght\": is not a setting"},
+  };
+  for (const auto& c : wrong) {
+    std::vector<std::string> args = {TOYSWAP_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome run = RunProgram(args);
+    EXPECT_EQ(run.code, 2) << c.says << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+  }
+}
+
 class Install : public ::testing::Test {
  protected:
   void SetUp() override {
