@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowRaise.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
@@ -176,8 +177,13 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   int code = 0;
   std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer), &error);
   if (!made) {
-    // The renderer, and with it the hidden window, went with the failed boot.
-    ShowFailure(options, error);
+    // The renderer, and with it the hidden window, went with the failed boot. A window
+    // already playing on the folder comes forward; otherwise the player reads why.
+    if (!options.dataDir.empty() && AskToRaise(options.dataDir)) {
+      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+    } else {
+      ShowFailure(options, error);
+    }
     code = failCode;
   }
   if (made) {
@@ -190,10 +196,26 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     desktop.PlaceAndShow();
     engine::LifeCycle life(scene, &Seconds);
     life.OnPause.Add([&desktop] { desktop.Keep(); });
+    // A second copy's ask arrives on the listener's thread as an event of our own.
+    const Uint32 raiseEvent = SDL_RegisterEvents(1);
+    std::optional<RaiseListener> raise;
+    if (!options.dataDir.empty() && raiseEvent != static_cast<Uint32>(-1)) {
+      raise.emplace(options.dataDir, [raiseEvent] {
+        SDL_Event ask{};
+        ask.type = raiseEvent;
+        SDL_PushEvent(&ask);
+      });
+    }
 
     bool running = true;
     const auto handle = [&](const SDL_Event& ev) {
       if (ev.type == SDL_QUIT) running = false;
+      if (ev.type == raiseEvent) {
+        if (SDL_GetWindowFlags(window->Window()) & SDL_WINDOW_MINIMIZED)
+          SDL_RestoreWindow(window->Window());
+        SDL_RaiseWindow(window->Window());
+        return;
+      }
       if (IsFullscreenKey(ev)) {
         if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) desktop.ToggleFullscreen();
         return;  // not the text field's Enter

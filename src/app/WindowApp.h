@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ struct WindowOptions {
   // started from the desktop's menu has no terminal to say it in. Empty: SDL's simple
   // message box. (Tests pass their own.)
   std::function<void(const std::string& line)> showFailure;
+  // The data folder the game plays on: the window comes forward when a second copy started
+  // on it asks (app/WindowRaise.h), and a second copy asks. Empty: neither.
+  std::filesystem::path dataDir;
 };
 
 // Opens the window and runs the game in it until the player closes it: the mouse and touch
@@ -27,8 +31,9 @@ struct WindowOptions {
 // size and place are kept in the store and found again at the next start.
 // `makeScene` builds the game on the window's renderer; it returns null and the one line
 // saying why when the game cannot start, and RunWindow then shows that line and returns
-// `failCode` (so does a missing font, as in a headless run). Without a display it says so
-// in one line and returns 1.
+// `failCode` (so does a missing font, as in a headless run); when a window already plays on
+// the data folder, that window is asked to come forward instead of the line being shown. Without a
+// display it says so in one line and returns 1.
 using SceneMaker = std::function<std::unique_ptr<engine::Scene>(std::unique_ptr<engine::Renderer>,
                                                                 std::string* error)>;
 int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int failCode);

@@ -32,6 +32,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/DataDir.h"
 #include "platform/system/OpenAddress.h"
 
 namespace {
@@ -291,7 +292,9 @@ int RunGameWindow(const Options& o, const std::filesystem::path& content) {
     if (!booted.scene) *error = booted.error;
     return std::move(booted.scene);
   };
-  return toyswap::RunWindow(toyswap::WindowOptions{}, make, 2);
+  toyswap::WindowOptions window;
+  window.dataDir = engine::ResolveDataDir(toyswap::kGameName, o.dataDir);
+  return toyswap::RunWindow(window, make, 2);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "app/GameBoot.h"
 #include "app/WindowApp.h"
+#include "app/WindowRaise.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "reliability/Rig.h"
@@ -45,6 +47,15 @@ TEST(WindowStart, AFailedStartShowsItsLineAndEndsWithTheHeadlessCode) {
   EXPECT_EQ(toyswap::RunWindow(options, second, 2), 2);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("is in use by another copy of toyswap"), std::string::npos) << shown[0];
+
+  // When the copy playing there is a window, that window is asked to come forward instead.
+  std::promise<void> asked;
+  toyswap::RaiseListener playing(dir.Path(), [&asked] { asked.set_value(); });
+  ASSERT_TRUE(playing.Listening());
+  options.dataDir = dir.Path();
+  EXPECT_EQ(toyswap::RunWindow(options, second, 2), 2);
+  asked.get_future().wait();
+  EXPECT_EQ(shown.size(), 1u);
   unsetenv("SDL_VIDEODRIVER");
 }
 
