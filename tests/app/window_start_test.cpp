@@ -1,6 +1,6 @@
 // A start from the desktop's menu has no terminal to print to: a window whose start fails
 // shows its one line in a message box, and ends with the code a headless run gives. The
-// display is SDL's off-screen driver, and the box a stand-in that keeps what it was shown.
+// display is SDL's dummy driver, and the box a stand-in that keeps what it was shown.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,7 +24,7 @@ using reliability::OnFolder;
 using reliability::TempFolder;
 
 TEST(WindowStart, AFailedStartShowsItsLineAndEndsWithTheHeadlessCode) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
   TempFolder dir;
   // The copy already playing on the folder.
   toyswap::BootResult first = Boot(OnFolder(dir.Path()));
@@ -68,7 +68,7 @@ TEST(WindowStart, AMissingFontEndsTheWindowAsItEndsAHeadlessRun) {
   const std::string data = (dir.Path() / "data").string();
   for (const char* mode : {"", "--headless"}) {
     SCOPED_TRACE(mode);
-    const std::string command = "SDL_VIDEODRIVER=offscreen FONTCONFIG_FILE='" + fonts + "' '" +
+    const std::string command = "SDL_VIDEODRIVER=dummy FONTCONFIG_FILE='" + fonts + "' '" +
                                 TOYSWAP_BINARY + "' " + mode + " --data-dir '" + data +
                                 "' >/dev/null 2>&1";
     const int status = std::system(command.c_str());
