@@ -9,7 +9,7 @@
 //   --box WxH            a non-square cell box for the following files
 //   --cols N             cells per row (default 8)
 //   --gap N              space between cells (default 16)
-//   --bg RRGGBB          sheet colour (default the game's soft cream)
+//   --bg RRGGBB[AA]      sheet colour (default the game's soft cream; alpha 00: transparent)
 //   --checker on|off     a checkerboard under each cell, to see transparency
 //   --tint RRGGBBAA      colour and alpha modulation of the following sprites
 //   --shadow DX,DY,RRGGBBAA | none
@@ -494,7 +494,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+  SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, bg.a);
   SDL_RenderClear(r);
   {
     Rasteriser raster(r);

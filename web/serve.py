@@ -7,6 +7,10 @@ would send. Every answer asks the browser to check back before reusing its copy 
 reload after a rebuild gets the new game), and answers 304 when nothing changed.
 
   web/serve.py SITE_DIR [--port 8080] [--host 127.0.0.1] [--until-stdin-closes]
+                        [--cert CERT.pem --key KEY.pem]
+
+With --cert and --key it serves HTTPS (scripts/web --lan makes a certificate of its own and
+listens on every address, so that a phone on the same network can play).
 
 With --until-stdin-closes the server stops when its standard input ends, so a test that
 starts it cannot leave it running, however the test ends.
@@ -17,6 +21,7 @@ import email.utils
 import functools
 import http.server
 import os
+import ssl
 import sys
 import threading
 
@@ -33,6 +38,10 @@ TYPES = {
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
+    # HTTP/1.1: a browser keeps one connection for the page's files (every answer says its
+    # length).
+    protocol_version = "HTTP/1.1"
+
     def log_message(self, fmt, *args):
         if self.server.verbose:
             super().log_message(fmt, *args)
@@ -89,13 +98,23 @@ def main():
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--until-stdin-closes", action="store_true")
+    parser.add_argument("--cert", help="serve HTTPS with this certificate (PEM)")
+    parser.add_argument("--key", help="the certificate's private key (PEM)")
     args = parser.parse_args()
+    if bool(args.cert) != bool(args.key):
+        sys.exit("serve: --cert and --key go together")
     if not os.path.isfile(os.path.join(args.site, "index.html")):
         sys.exit(f"serve: {args.site} holds no index.html (build the page with scripts/web --build)")
     handler = functools.partial(Handler, directory=args.site)
     server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
     server.verbose = args.verbose
-    print(f"serve: the game is at http://{args.host}:{server.server_address[1]}/", flush=True)
+    scheme = "http"
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+        scheme = "https"
+    print(f"serve: the game is at {scheme}://{args.host}:{server.server_address[1]}/", flush=True)
     if args.until_stdin_closes:
         def watch():
             sys.stdin.buffer.read()

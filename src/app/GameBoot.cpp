@@ -71,6 +71,7 @@ BootResult BootGame(BootOptions o) {
   std::unique_ptr<engine::KeyValueStore> store = std::move(o.store);
   std::unique_ptr<engine::FolderLock> folderLock;
   std::function<void(engine::Scene&)> attachStore;
+  SideFolders side;  // empty when the store was given
   if (!store) {
     DataFolderStore opened = OpenDataFolderStore(o.dataDir, o.environment);
     if (!opened.store) return Fail(opened.error);
@@ -78,6 +79,7 @@ BootResult BootGame(BootOptions o) {
     folderLock = std::move(opened.lock);
     attachStore = std::move(opened.attach);
     result.dataDir = std::move(opened.dataDir);
+    side = std::move(opened.side);
   }
 
   const CatalogueLoad catalogue =
@@ -94,7 +96,7 @@ BootResult BootGame(BootOptions o) {
                          std::string(engine::AddressPolicy::kStoreScheme) + ": only");
   }
   const engine::analytics::Config analytics =
-      engine::analytics::Config::FromSettings(settings, result.dataDir);
+      engine::analytics::Config::FromSettings(settings, result.dataDir, side.logs);
   const engine::adsdk::Config ads = engine::adsdk::Config::FromSettings(settings);
   s.Emplace<engine::Settings>(std::move(settings));
   // Facilities go in reverse order: the store is written and closed before the lock goes.
@@ -120,10 +122,9 @@ BootResult BootGame(BootOptions o) {
     if (!headless) return Fail(why);
     renderer = std::move(headless);
   }
-  // Large rasters are kept beside the player's data, so that the next start reads them back
+  // Large rasters are kept in the cache folder, so that the next start reads them back
   // instead of making them again.
-  if (renderer && !result.dataDir.empty())
-    renderer->SetRasterCacheFolder(RasterCacheFolder(result.dataDir).string());
+  if (renderer && !side.rasters.empty()) renderer->SetRasterCacheFolder(side.rasters.string());
   if (renderer) s.Emplace<engine::RenderSystem>(s, std::move(renderer));
   if (o.audio) {
     s.Emplace<engine::AudioSystem>(s, std::move(o.audio));

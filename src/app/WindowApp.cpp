@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/WindowRaise.h"
 #include "platform/input/PointerDevice.h"
 #include "platform/input/SdlInputFeed.h"
 #include "platform/input/TextInput.h"
 #include "platform/lifecycle/LifeCycle.h"
 #include "platform/lifecycle/WindowPlace.h"
+#include "platform/render/FontLocator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/Scene.h"
@@ -42,6 +44,17 @@ bool AskedForVideoDriver() {
 bool InvisibleDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+// A start that failed: the line goes to standard error, and to the player in a box.
+void ShowFailure(const WindowOptions& options, const std::string& line) {
+  std::fprintf(stderr, "toyswap: %s\n", line.c_str());
+  if (options.showFailure) {
+    options.showFailure(line);
+  } else {
+    const std::string text = "toyswap cannot start: " + line;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "toyswap", text.c_str(), nullptr);
+  }
 }
 
 double Seconds() {
@@ -234,14 +247,20 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return NoDisplay("only an off-screen video driver is available");
   }
+  std::string error;
+  // The game's font is part of what it needs to start, as in a headless run.
+  if (!engine::LocateFontFamily(engine::kDefaultFontFamily, &error)) {
+    ShowFailure(options, error);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return failCode;
+  }
   engine::WindowRenderer::Options windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
   windowOptions.startHidden = true;  // placed where the last run left it, then shown
-  std::string error;
   auto renderer = engine::WindowRenderer::Create(windowOptions, &error);
   if (!renderer) {
-    std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+    ShowFailure(options, error);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return 1;
   }
@@ -254,8 +273,17 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
   renderer->SetFirstFrameStandIns(engine::WorkerThread::UsableCores() > 1);
 
   int code = 0;
-  std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer));
-  if (!made) code = failCode;
+  std::unique_ptr<engine::Scene> made = makeScene(std::move(renderer), &error);
+  if (!made) {
+    // The renderer, and with it the hidden window, went with the failed boot. A window
+    // already playing on the folder comes forward; otherwise the player reads why.
+    if (!options.dataDir.empty() && AskToRaise(options.dataDir)) {
+      std::fprintf(stderr, "toyswap: %s\n", error.c_str());
+    } else {
+      ShowFailure(options, error);
+    }
+    code = failCode;
+  }
   if (made) {
     engine::Scene& scene = *made;
     engine::SdlInputFeed feed(
@@ -266,6 +294,16 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     desktop.PlaceAndShow();
     engine::LifeCycle life(scene, &Seconds);
     life.OnPause.Add([&desktop] { desktop.Keep(); });
+    // A second copy's ask arrives on the listener's thread as an event of our own.
+    const Uint32 raiseEvent = SDL_RegisterEvents(1);
+    std::optional<RaiseListener> raise;
+    if (!options.dataDir.empty() && raiseEvent != static_cast<Uint32>(-1)) {
+      raise.emplace(options.dataDir, [raiseEvent] {
+        SDL_Event ask{};
+        ask.type = raiseEvent;
+        SDL_PushEvent(&ask);
+      });
+    }
 
     FrameAnnouncer announcer;
     auto* render = scene.Find<engine::RenderSystem>();
@@ -276,6 +314,12 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
     bool running = true;
     const auto handle = [&](const SDL_Event& ev) {
       if (ev.type == SDL_QUIT) running = false;
+      if (ev.type == raiseEvent) {
+        if (SDL_GetWindowFlags(window->Window()) & SDL_WINDOW_MINIMIZED)
+          SDL_RestoreWindow(window->Window());
+        SDL_RaiseWindow(window->Window());
+        return;
+      }
       pacer.Heard(ev);
       if (render && ev.type == SDL_WINDOWEVENT &&
           (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||

@@ -11,6 +11,7 @@
 // does.
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -26,10 +27,12 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/FontLocator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/DataDir.h"
 #include "platform/system/OpenAddress.h"
 #include "scene/Sounds.h"
 
@@ -57,6 +60,11 @@ constexpr const char* kUsage =
 
 constexpr const char* kHelp =
     "\n"
+    "Trade toys with a cheerful robot and pop bubbles on pop-it boards. Without options the\n"
+    "game opens its window (the mouse is the finger); --headless plays the same game with no\n"
+    "window, for tests and scripted play.\n"
+    "\n"
+    "Options (a value may also follow an equals sign, --seed=7; -- ends the options):\n"
     "  --headless        run without a window on fixed 1/60 s frames (tests, scripted play)\n"
     "  --script FILE|-   with --headless: play the commands of FILE (- reads standard input)\n"
     "  --screen WxH      with --headless: the frame's size in pixels (default 1080x1920)\n"
@@ -65,11 +73,46 @@ constexpr const char* kHelp =
     "  --audio-device    with --headless: play the run's sound through SDL's audio device\n"
     "  --data-dir DIR    keep the saved data in DIR (default $XDG_DATA_HOME/toyswap)\n"
     "  --seed N          seed the game's one random source (default 1)\n"
-    "  --set key=value   override a setting of content/settings.json (may repeat)\n"
-    "  --announce-frames in a window: print a line when the first frame has been presented\n"
-    "                    and one when a frame shows every picture at its full size\n"
-    "  --help            print this and exit\n"
-    "  --version         print the game's version and exit\n";
+    "  --set key=value   override one of the game's settings (may repeat); an unknown key is\n"
+    "                    an error\n"
+    "  -h, --help        print this and exit\n"
+    "  --version         print the game's version and exit\n"
+    "\n"
+    "Script commands (one a line, # starts a comment; a target T is an object's path of names,\n"
+    "Parent/Child, or a point X,Y in pixels of the 1080 x 1920 reference screen):\n"
+    "  wait S            let S seconds of game time pass\n"
+    "  frames N          step N frames of 1/60 s\n"
+    "  tap T             press and release on T, as a finger would\n"
+    "  press T, move T, release\n"
+    "                    put the finger down on T, move it to T, lift it\n"
+    "  drag T to T [over S]\n"
+    "                    drag from one target to the other (over 0.3 s unless given)\n"
+    "  dump              print the game's state as one line of JSON\n"
+    "  inspect PATH      print one object and its children as JSON\n"
+    "  shot FILE.png     write a screenshot\n"
+    "  ad watch, ad close\n"
+    "                    watch the rewarded advertisement to its end, or close it early\n"
+    "\n"
+    "Environment:\n"
+    "  TOYSWAP_<KEY>     a setting, its key upper-cased with dots as underscores (the\n"
+    "                    profile's key: TOYSWAP_PROFILE_KEY); --set overrides it\n"
+    "  XDG_DATA_HOME     where the data folder is made (default ~/.local/share)\n"
+    "  XDG_STATE_HOME, XDG_CACHE_HOME\n"
+    "                    where the logs and the pictures kept between runs go with the\n"
+    "                    default data folder (default ~/.local/state, ~/.cache)\n"
+    "  DISPLAY, WAYLAND_DISPLAY\n"
+    "                    the display the window opens on\n"
+    "  SDL_VIDEODRIVER, SDL_AUDIODRIVER\n"
+    "                    the window's and the sound's drivers (SDL_AUDIODRIVER=disk records\n"
+    "                    the sound to a file)\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the game ended, or the script ran to its end\n"
+    "  1    no display to open the window on\n"
+    "  2    a wrong argument, a failed script command, or a start that failed: broken\n"
+    "       content or settings, a missing font, a data folder that cannot be written or is\n"
+    "       in use by another copy (the window shows the same line in a message box)\n"
+    "  128+N  stopped by signal N (SIGTERM, SIGINT and SIGHUP save everything first)\n";
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "toyswap: %s\n%s", why.c_str(), kUsage);
@@ -87,28 +130,51 @@ bool ParseSeed(std::string_view text, std::uint64_t& out) {
   return true;
 }
 
+// The options as GNU programs take them: a value in the next argument or after '='
+// (--seed 7, --seed=7), and "--" ending the options. The game takes no other arguments.
 Options Parse(int argc, char** argv) {
   Options o;
   bool warnedKey = false;
   for (int i = 1; i < argc; ++i) {
-    const std::string_view a = argv[i];
+    std::string_view a = argv[i];
+    if (a == "--") {
+      if (i + 1 < argc) Usage("unexpected argument " + std::string(argv[i + 1]));
+      break;
+    }
+    std::optional<std::string> attached;  // --name=value
+    if (a.starts_with("--")) {
+      if (const auto eq = a.find('='); eq != std::string_view::npos) {
+        attached = std::string(a.substr(eq + 1));
+        a = a.substr(0, eq);
+      }
+    }
     const auto value = [&]() -> std::string {
+      if (attached) return *attached;
       if (i + 1 >= argc) Usage(std::string(a) + " is missing its value");
       return argv[++i];
     };
+    const auto flag = [&] {
+      if (attached) Usage(std::string(a) + " takes no value");
+    };
     if (a == "--help" || a == "-h") {
+      flag();
       std::printf("%s%s", kUsage, kHelp);
       std::exit(0);
     } else if (a == "--version") {
+      flag();
       std::printf("%s %s\n", toyswap::kGameName, toyswap::GameVersion());
       std::exit(0);
     } else if (a == "--headless") {
+      flag();
       o.headless = true;
     } else if (a == "--render") {
+      flag();
       o.render = true;
     } else if (a == "--announce-frames") {
+      flag();
       o.announceFrames = true;
     } else if (a == "--audio-device") {
+      flag();
       o.audioDevice = true;
     } else if (a == "--data-dir") {
       o.dataDir = value();
@@ -137,7 +203,7 @@ Options Parse(int argc, char** argv) {
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
     } else {
-      Usage("unknown argument " + std::string(a));
+      Usage("unknown argument " + std::string(argv[i]));
     }
   }
   if (!o.script.empty() && !o.headless) Usage("--script needs --headless");
@@ -147,9 +213,9 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-toyswap::BootOptions BootFrom(const Options& o) {
+toyswap::BootOptions BootFrom(const Options& o, const std::filesystem::path& content) {
   toyswap::BootOptions boot;
-  boot.contentDir = toyswap::FindContentDir();
+  boot.contentDir = content;
   boot.dataDir = o.dataDir;
   boot.seed = o.seed;
   boot.overrides = o.overrides;
@@ -174,9 +240,9 @@ void CatchStopSignals() {
     sigaction(signal, &action, nullptr);
 }
 
-int RunHeadless(const Options& o) {
+int RunHeadless(const Options& o, const std::filesystem::path& content) {
   CatchStopSignals();
-  toyswap::BootOptions boot = BootFrom(o);
+  toyswap::BootOptions boot = BootFrom(o, content);
   boot.backend = toyswap::BootOptions::Backend::Headless;
   boot.headlessWidth = o.width;
   boot.headlessHeight = o.height;
@@ -221,21 +287,22 @@ int RunHeadless(const Options& o) {
   return code;
 }
 
-int RunGameWindow(const Options& o) {
-  const toyswap::SceneMaker make =
-      [&o](std::unique_ptr<engine::Renderer> renderer) -> std::unique_ptr<engine::Scene> {
-    toyswap::BootOptions boot = BootFrom(o);
+int RunGameWindow(const Options& o, const std::filesystem::path& content) {
+  const toyswap::SceneMaker make = [&o, &content](std::unique_ptr<engine::Renderer> renderer,
+                                                  std::string* error) {
+    toyswap::BootOptions boot = BootFrom(o, content);
     boot.backend = toyswap::BootOptions::Backend::Window;
     boot.renderer = std::move(renderer);
     boot.audio = std::make_unique<engine::SdlAudioBackend>();
     toyswap::BootResult booted = toyswap::BootGame(std::move(boot));
-    if (!booted.scene) std::fprintf(stderr, "toyswap: %s\n", booted.error.c_str());
+    if (!booted.scene) *error = booted.error;
     return std::move(booted.scene);
   };
   // The window's frames follow the real clock: none of them waits for the sounds' worker.
   toyswap::SetSoundTiming(toyswap::SoundTiming::NeverWait);
   toyswap::WindowOptions window;
   window.announceFrames = o.announceFrames;
+  window.dataDir = engine::ResolveDataDir(toyswap::kGameName, o.dataDir);
   return toyswap::RunWindow(window, make, 2);
 }
 
@@ -244,5 +311,11 @@ int RunGameWindow(const Options& o) {
 int main(int argc, char** argv) {
   engine::Log::SetProgramName(toyswap::kGameName);
   const Options o = Parse(argc, argv);
-  return o.headless ? RunHeadless(o) : RunGameWindow(o);
+  const std::filesystem::path content = toyswap::FindContentDir();
+  // An installed game's own fonts, read before the system's (a game run from its build
+  // folder has none and uses the system's).
+  std::error_code ec;
+  if (std::filesystem::is_directory(content / "fonts", ec))
+    engine::SetShippedFontFolder(content / "fonts");
+  return o.headless ? RunHeadless(o, content) : RunGameWindow(o, content);
 }

@@ -42,6 +42,15 @@
     loader.classList.remove('done');
   }
 
+  // Over plain HTTP (other than this machine) the browser gives the page no offline
+  // worker, no install and no lock: the game plays, and the loading screen says what is
+  // missing in one line.
+  if (!window.isSecureContext) {
+    message.textContent = 'Served without HTTPS: this page cannot start offline, install or ' +
+      'keep to one tab.';
+    message.hidden = false;
+  }
+
   // The two downloads, weighted by their sizes (written in by the build).
   var wasmBytes = Number('@TOYSWAP_WASM_BYTES@') || 1;
   var dataBytes = Number('@TOYSWAP_DATA_BYTES@') || 1;
@@ -61,7 +70,14 @@
     if (!response.ok) throw new Error('toyswap.wasm: HTTP ' + response.status);
     wasmFraction = 0.5;
     downloaded();
-    if (!WebAssembly.compileStreaming) {
+    // The streaming compiler takes only a file sent as application/wasm; a host that
+    // sends another type gets the code compiled from its bytes, a little later.
+    var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+    if (!WebAssembly.compileStreaming || type !== 'application/wasm') {
+      if (WebAssembly.compileStreaming) {
+        console.warn('toyswap: toyswap.wasm came as "' + type + '", not application/wasm: ' +
+          'compiled from its bytes (see "Hosting the page" in the README)');
+      }
       return response.arrayBuffer().then(function (bytes) {
         return WebAssembly.compile(bytes);
       });

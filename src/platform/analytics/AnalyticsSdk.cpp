@@ -52,9 +52,11 @@ std::string_view StatusName(DependencyStatus status) {
   return "error";
 }
 
-Config Config::FromSettings(const Settings& settings, std::filesystem::path dataDir) {
+Config Config::FromSettings(const Settings& settings, std::filesystem::path dataDir,
+                            std::filesystem::path logDir) {
   Config c;
   c.dataDir = std::move(dataDir);
+  c.logDir = std::move(logDir);
   const std::string name = settings.GetString("analytics.dependencyStatus", "available");
   for (DependencyStatus s : kStatuses) {
     if (StatusName(s) == name) c.dependencyStatus = s;
@@ -139,11 +141,13 @@ bool AnalyticsSdk::IsCrashCollectionEnabled() const {
 }
 
 std::filesystem::path AnalyticsSdk::EventLogPath() const {
-  return config_.dataDir.empty() ? std::filesystem::path() : config_.dataDir / kEventLog;
+  if (config_.dataDir.empty()) return {};
+  return (config_.logDir.empty() ? config_.dataDir : config_.logDir) / kEventLog;
 }
 
 std::filesystem::path AnalyticsSdk::CrashLogPath() const {
-  return config_.dataDir.empty() ? std::filesystem::path() : config_.dataDir / kCrashLog;
+  if (config_.dataDir.empty()) return {};
+  return (config_.logDir.empty() ? config_.dataDir : config_.logDir) / kCrashLog;
 }
 
 void AnalyticsSdk::AppendEvent(std::string_view name) {

@@ -15,8 +15,9 @@ class WorkerThread;
 }  // namespace engine
 
 // The stand-in for an analytics and crash-reporting SDK: no such SDK exists on this
-// machine, so this one is written from what the game expects of it. It keeps everything in
-// the data folder and sends nothing anywhere:
+// machine, so this one is written from what the game expects of it. It keeps everything on
+// this machine (the marker in the data folder, the logs in Config::logDir) and sends
+// nothing anywhere:
 //   analytics.jsonl      the automatic events, one JSON object a line: first_open (once
 //                        per installation) and session_start (once per run), written when
 //                        analytics collection is switched on;
@@ -35,8 +36,12 @@ struct Config {
   // Where the SDK writes. Empty (a run with no data folder, such as a test with its own
   // store): the switches work but nothing is written and no crash handler is installed.
   std::filesystem::path dataDir;
+  // Where the two logs (analytics.jsonl, crash.log) go: the desktop's state folder, kept
+  // out of the data folder's backups. Empty: the data folder.
+  std::filesystem::path logDir = {};
 
-  static Config FromSettings(const Settings& settings, std::filesystem::path dataDir);
+  static Config FromSettings(const Settings& settings, std::filesystem::path dataDir,
+                             std::filesystem::path logDir = {});
 };
 
 // The SDK's default application instance.

@@ -4,10 +4,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
+#include <utility>
 
 namespace engine {
 
 namespace {
+
+// Set once by the program before any renderer exists; read only afterwards.
+std::filesystem::path& ShippedFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+// The family's shipped files, when the shipped folder has its regular face.
+std::optional<FontFiles> Shipped(std::string_view family) {
+  if (ShippedFolder().empty()) return std::nullopt;
+  std::string name(family);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::filesystem::path dir = ShippedFolder() / name;
+  std::error_code ec;
+  FontFiles files;
+  files.family = std::string(family);
+  files.regular = (dir / "regular.ttf").string();
+  if (!std::filesystem::is_regular_file(files.regular, ec)) return std::nullopt;
+  files.bold = (dir / "bold.ttf").string();
+  if (!std::filesystem::is_regular_file(files.bold, ec)) files.bold = files.regular;
+  return files;
+}
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -46,7 +71,12 @@ bool Match(std::string_view family, int weight, std::string& file, std::string& 
 
 }  // namespace
 
+void SetShippedFontFolder(std::filesystem::path folder) {
+  ShippedFolder() = std::move(folder);
+}
+
 std::optional<FontFiles> LocateFontFamily(std::string_view family, std::string* error) {
+  if (auto shipped = Shipped(family)) return shipped;
   const auto fail = [&](const std::string& why) -> std::optional<FontFiles> {
     if (error) *error = why;
     return std::nullopt;
@@ -56,8 +86,16 @@ std::optional<FontFiles> LocateFontFamily(std::string_view family, std::string* 
   if (!Match(family, FC_WEIGHT_REGULAR, files.regular, found))
     return fail("fontconfig could not look up the font family " + std::string(family));
   if (!SameName(found, family)) {
-    return fail("font family " + std::string(family) + " is not installed (fontconfig offered " +
-                found + "); scripts/setup installs the game's font package");
+    std::string why = "font family " + std::string(family) +
+                      " is not installed (fontconfig offered " + found + ")";
+    // An installed game lost its own copy; a game run from its build folder has none.
+    if (!ShippedFolder().empty()) {
+      why += " and the game's own copy is missing from " + ShippedFolder().string() +
+             "; installing the game again brings it back";
+    } else {
+      why += "; the system's package fonts-comfortaa has it";
+    }
+    return fail(why);
   }
   files.family = found;
   std::string boldFamily;

@@ -79,7 +79,10 @@ void BrowserStore::Load() {
     // A free name, so that an earlier unreadable item kept aside stays as it was.
     std::optional<std::string> aside;
     for (int n = 1; n <= 100 && !aside; ++n) {
-      std::string name = itemName_ + ".corrupt" + (n == 1 ? "" : "." + std::to_string(n));
+      // Appended one piece at a time: GCC 12 misreads "." + std::to_string(n) as an
+      // overlapping copy (-Wrestrict) once inlined.
+      std::string name = itemName_ + ".corrupt";
+      if (n > 1) name.append(".").append(std::to_string(n));
       std::string taken;
       const PageStorage::ReadResult found = storage_->Read(name, taken);
       if (found == PageStorage::ReadResult::Failed) break;

@@ -220,6 +220,10 @@ std::optional<SettingsError> Settings::ApplyOverride(std::string_view assignment
                            "a key is letters, digits, dots, dashes and underscores"};
     }
   }
+  // A mistyped key would otherwise be kept for nobody and the run go on as if it had
+  // taken effect.
+  if (!known_.empty() && !FindKnown(key))
+    return SettingsError{"--set", std::string(key), "is not a setting this program knows"};
   Set(key, assignment.substr(eq + 1));
   return std::nullopt;
 }

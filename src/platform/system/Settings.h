@@ -65,8 +65,8 @@ class Settings {
   void ApplyEnvironment(const EnvironmentLookup& lookup = {});
   // The command-line layer.
   void Set(std::string_view key, std::string_view value);
-  // "key=value" from --set. The key is letters, digits, dots, dashes and underscores; the
-  // value may be empty.
+  // "key=value" from --set. The key is letters, digits, dots, dashes and underscores, and
+  // one of the known keys when the program gave a list; the value may be empty.
   std::optional<SettingsError> ApplyOverride(std::string_view assignment);
 
   bool Has(std::string_view key) const;

@@ -154,7 +154,8 @@ TEST(Settings, OverridesAreTextThatFallsBackWithOneLineWhenItDoesNotConvert) {
 
 TEST(Settings, ApplyOverrideChecksTheForm) {
   Settings s(kKeys);
-  for (const char* bad : {"ads.length", "=5", "ads length=5", "ads.length;rm=5"}) {
+  for (const char* bad :
+       {"ads.length", "=5", "ads length=5", "ads.length;rm=5", "ads.lenght=5", "nope=1"}) {
     const auto error = s.ApplyOverride(bad);
     ASSERT_TRUE(error.has_value()) << bad;
     EXPECT_EQ(error->file, "--set");
