@@ -16,7 +16,9 @@ namespace toyswap {
 // more child that is no bubble (the base picture, which holds the Shadow). It counts the
 // pops down and, when the last one is popped, turns the board over: the horizontal scale
 // goes to 0, every bubble is made fresh while the board stands edge-on, and the scale comes
-// back mirrored, so each turn alternates the board between x0 and -x0.
+// back mirrored, so each turn alternates the board between x0 and -x0. A turn restarted
+// while one runs aims at the mirror of the side the board shows then, always at the whole
+// width (and the shadow at its whole offset), so no restart leaves the board narrower.
 class PopContainer : public engine::Component {
  public:
   static constexpr float kTurnWait = 0.2f;
@@ -40,6 +42,10 @@ class PopContainer : public engine::Component {
 
   // The current turn-over. The board owns it; it dies with the board.
   engine::Sequence turn_;
+  // The board's whole width and the shadow's whole offset, as made (signed).
+  float width_ = 1.0f, shadowX_ = 0.0f;
+  // The side the running (or last) turn aims at: +1 the side as made, -1 mirrored.
+  float side_ = 1.0f;
 };
 
 }  // namespace toyswap
