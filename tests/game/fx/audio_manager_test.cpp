@@ -199,6 +199,48 @@ TEST(AudioManager, PopsAtARandomPitchAndTheNextShotIsBackAtOne) {
   EXPECT_EQ(run.Shots().back().Pitch, 1.0f);
 }
 
+// The loudest a player can make the pops: two hands swiping fast, eight bubbles a frame
+// for a second, over the music. Each pop beyond what the budget holds plays quieter or not
+// at all, so the swipe never passes the peak of "Win" played alone over the same music,
+// and nothing reaches the limiter; yet the swipe is heard all along.
+TEST(AudioManager, AFastTwoHandSwipeNeverPassesTheWinsPeak) {
+  const auto loudest = [](bool swipe) {
+    SoundRun run;
+    run.audio->EnsureSounds();
+    engine::AudioSystem& system = run.game.GetScene().Get<engine::AudioSystem>();
+    system.Recording()->SetKeepOutput(true);
+    if (run.music) run.music->Play();
+    run.game.Frames(1);
+    std::size_t heardFrames = 0;
+    if (swipe) {
+      for (int frame = 0; frame < 60; ++frame) {
+        const std::size_t before = run.Shots().size();
+        for (int i = 0; i < 8; ++i)
+          run.audio->PopShot();
+        bool heard = false;
+        for (std::size_t i = before; i < run.Shots().size(); ++i)
+          heard = heard || run.Shots()[i].Volume > 0.0f;
+        heardFrames += heard ? 1 : 0;
+        EXPECT_EQ(run.Shots().size(), before + 8) << "every pop is told";
+        run.game.Frames(1);
+      }
+      EXPECT_GE(heardFrames, 20u) << "the swipe goes quiet";
+    } else {
+      run.audio->Shot("Win");
+    }
+    run.game.Wait(1.2);
+    float peak = 0.0f;
+    for (float s : system.Recording()->Output())
+      peak = std::max(peak, std::abs(s));
+    return peak;
+  };
+  const float win = loudest(false);
+  const float swipe = loudest(true);
+  EXPECT_GT(win, 0.25f);
+  EXPECT_LE(swipe, win + 1e-4f);
+  EXPECT_LT(swipe, engine::Mixer::kLimiterKnee);
+}
+
 TEST(AudioManager, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
   SoundRun run;
   engine::Scene& s = run.game.GetScene();
