@@ -9,6 +9,7 @@
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
+#include "game/pop/PopCheer.h"
 #include "game/pop/PopContainer.h"
 #include "game/pop/Popit.h"
 #include "platform/core/FileText.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 #include "scene/ShelfLayout.h"
@@ -31,10 +33,10 @@ namespace {
 
 // A board is drawn this many world units across (900 reference pixels).
 constexpr float kBoardSize = 4.7f;
-// The shadow of a board: its base picture tinted dark plum, moved right by 5 % and down by
-// 7 % of the drawn size, as every toy's shadow is.
-constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a1f4d, 0.35f);
-constexpr engine::Vec3 kShadowOffset{kBoardSize * 0.05f, -kBoardSize * 0.07f, 0};
+// The shadow of a board: its base picture tinted dark plum, faint, and moved only a little
+// right and down, so that it sits softly under the board rather than standing out beside it.
+constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a1f4d, 0.16f);
+constexpr engine::Vec3 kShadowOffset{kBoardSize * 0.012f, -kBoardSize * 0.03f, 0};
 // Sorting orders within a board: shadow, base, bubbles; the pop sparkle draws above all.
 constexpr int kShadowOrder = 0;
 constexpr int kBaseOrder = 1;
@@ -176,6 +178,19 @@ void BuildPopScreen(SceneContext& ctx) {
   view.PopScroller = shelf.scroller;
   view.PopsScorllerContent = shelf.content;
   view.PopItBtnPrefab = ShelfButtonTemplate(ctx, true, {});
+
+  // The praise for a finished board: a ribbon with a word, over the board as it turns.
+  engine::Image* ribbon = ui::Image(s, canvas, "CheerBadge", ctx.Sprite("ui/btn_pink.svg"),
+                                    ui::Place{{0.5f, 0.5f}, {0, 0}, {540, 160}});
+  ribbon->SetRaycastTarget(false);
+  engine::Text* word =
+      ui::Label(s, ribbon->Object(), "CheerWord", PopCheer::kWords[0],
+                ui::Place{{0.5f, 0.5f}, {0, 8}, {500, 130}}, 84.0f, engine::Color::White());
+  word->SetBold(true);
+  word->SetRaycastTarget(false);
+  auto* cheer = canvas->AddComponent<PopCheer>();
+  cheer->Badge = ribbon->Object();
+  cheer->Word = word;
 }
 
 }  // namespace toyswap

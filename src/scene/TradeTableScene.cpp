@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scene/RobotFacesScene.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 #include "scene/ShelfLayout.h"
@@ -178,7 +179,8 @@ void BuildTradeTable(SceneContext& ctx) {
   // shows only its sides and the player's half going on past the first one's cut edge.
   WorldSprite(ctx, table, "TableFoot", "table/table_top.svg", {0, 1.77f - 0.6f, 0}, {5.625f, 6.46f},
               kTableOrder - 1);
-  WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0}, {2.9f, 2.3f}, kRobotOrder);
+  BuildRobotFaces(ctx, WorldSprite(ctx, table, "Robot", "table/robot.svg", {0, 4.3f, 0},
+                                   {2.9f, 2.3f}, kRobotOrder));
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
   userHolder->SetLocalPosition(table_layout::kUserHolder);

@@ -1,5 +1,8 @@
 #include "game/pop/PopContainer.h"
 
+#include "game/fx/AudioManager.h"
+#include "game/fx/SoundNames.h"
+#include "game/pop/PopCheer.h"
 #include "game/pop/Popit.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -34,9 +37,15 @@ void PopContainer::RotateAndResetPop() {
   const float showing = scale > 0.0f ? 1.0f : scale < 0.0f ? -1.0f : -side_;
   side_ = -showing;
   turn_.Kill();
+  // Finished: the board is cheered, then turns with a flap.
+  if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kDone);
+  PopCheer::Celebrate(*board);
   const engine::Ref<PopContainer> self(this);
   turn_ = engine::Sequence::Create(GetScene());
   turn_.AppendInterval(kTurnWait)
+      .AppendCallback([] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kTurn);
+      })
       .Append(engine::TweenScaleX(board, 0.0f, kTurnHalf).OnComplete([self] {
         if (PopContainer* c = self.Get()) c->ResetAllChildren();
       }))

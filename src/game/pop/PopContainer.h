@@ -19,6 +19,8 @@ namespace toyswap {
 // back mirrored, so each turn alternates the board between x0 and -x0. A turn restarted
 // while one runs aims at the mirror of the side the board shows then, always at the whole
 // width (and the shadow at its whole offset), so no restart leaves the board narrower.
+// A board popped empty plays "Done" and is cheered (PopCheer) at once; its turn begins
+// with "Turn".
 class PopContainer : public engine::Component {
  public:
   static constexpr float kTurnWait = 0.2f;

@@ -6,6 +6,7 @@
 #include "game/flow/ViewManager.h"
 #include "game/shelf/ShelfButtonParts.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/TableReaction.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -74,6 +75,7 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   if (auto* item = copy->GetComponent<InstatiatedSprite>())
     item->InitiateItem(SpriteRep, order, MyID);
   PlaceLandingStars(GetScene(), copy->Position());
+  TableReaction::Dropped();
   if (PriceManager* pm = PriceManager::Instance()) {
     const std::int32_t left = pm->TradedIdem(MyID);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(left));

@@ -8,6 +8,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/RobotFace.h"
+#include "game/trade/TableReaction.h"
 #include "game/trade/TableToys.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
@@ -191,6 +193,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
   const engine::Ref<TradeTableManager> self(this);
   switch (answer) {
     case Answer::Refuse:
+      RobotFace::Show(RobotFace::Face::Thinking);
       AnimateUserHand(Pos,
                       [self] {
                         if (TradeTableManager* t = self.Get()) t->BotSayNo();
@@ -198,6 +201,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
                       {});
       break;
     case Answer::BotAdds:
+      RobotFace::Show(RobotFace::Face::Thinking);
       AnimateUserHand(
           Pos,
           [self] {
@@ -208,6 +212,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
           });
       break;
     case Answer::Accept:
+      RobotFace::Show(RobotFace::Face::Pleased);
       AmountToWin = reward;
       LockTable = true;
       // Decided: from here the bot's toys and the reward are the player's, saved as such,
@@ -224,6 +229,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
                       {});
       break;
     case Answer::Lose:
+      RobotFace::Show(RobotFace::Face::Sad);
       LockTable = true;
       AnimateUserHand(Pos,
                       [self] {
@@ -241,6 +247,7 @@ void TradeTableManager::Respond(Answer answer, engine::GameObject* Pos, std::int
 }
 
 void TradeTableManager::BotSayNo() {
+  TableReaction::Refused();
   SetShown(BotAngryMessage, true);
   CanDoOtherAction = true;
 }
@@ -266,6 +273,7 @@ void TradeTableManager::AddBotToy(bool endsAction) {
     return;
   }
   const std::string id = ItemId(*toy);
+  RobotFace::Show(RobotFace::Face::Pleased, TableReaction::kPleasedSeconds);
   copy->SetName(id);
   copy->SetPosition(kBotToyEntry);
   const std::int32_t order = view->GetIncrementLayers();
@@ -277,6 +285,7 @@ void TradeTableManager::AddBotToy(bool endsAction) {
     engine::GameObject* o = landed.Get();
     if (!o) return;  // a reset took it off the table, and freed the table itself
     PlaceLandingStars(o->GetScene(), o->Position());
+    TableReaction::Landed();
     if (TradeTableManager* t = self.Get(); t && endsAction) t->CanDoOtherAction = true;
   });
   AddBotScore(toy->TradeScore);
@@ -381,6 +390,7 @@ void TradeTableManager::LetsTrade() {
   }
   const engine::Vec3 b = bot->Position();
   const engine::Vec3 u = user->Position();
+  TableReaction::Swapped();
   Tradesequence = engine::Sequence::Create(GetScene());
   Tradesequence.BindTo(this)
       .Append(engine::TweenMoveX(bot, kBotAsideX, kSwapStep))

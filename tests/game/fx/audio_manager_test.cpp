@@ -257,7 +257,7 @@ TEST(AudioManager, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
 
 // The click is added once, at the first active frame, and survives the button being hidden
 // and shown again; a button without the component stays silent.
-TEST(ButtonSound, EveryClickOfItsButtonPlaysClickOnce) {
+TEST(ButtonSound, EveryPressOfItsButtonPlaysClickOnceAndTheClickNothingMore) {
   SoundRun run;
   engine::Scene& s = run.game.GetScene();
   engine::GameObject* object = s.CreateObject("Button");
@@ -265,15 +265,16 @@ TEST(ButtonSound, EveryClickOfItsButtonPlaysClickOnce) {
   auto* button = object->AddComponent<engine::Button>();
   object->AddComponent<ButtonSound>();
   auto* silent = s.CreateObject("Silent")->AddComponent<engine::Button>();
-  button->OnClick.Invoke();  // before its first frame: nothing yet
+  button->OnPress.Invoke();  // before its first frame: nothing yet
   run.game.Frames(1);
+  button->OnPress.Invoke();
   button->OnClick.Invoke();
   object->SetActive(false);
   run.game.Frames(1);
   object->SetActive(true);
   run.game.Frames(1);
-  button->OnClick.Invoke();
-  silent->OnClick.Invoke();
+  button->OnPress.Invoke();
+  silent->OnPress.Invoke();
   ASSERT_EQ(run.Shots().size(), 2u);
   for (const engine::PlayedShot& shot : run.Shots()) {
     EXPECT_EQ(shot.Clip, "Click");

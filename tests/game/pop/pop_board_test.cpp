@@ -13,8 +13,10 @@ namespace {
 using pop_test::PopScene;
 using pop_test::RowBoard;
 
-constexpr engine::Color kPopped{1, 1, 1, 1};
-constexpr engine::Color kReset{1, 1, 1, 0.02f};
+// A popped bubble shows the board's dimple through its all but clear sprite; the reset
+// raises it again in its own colour.
+constexpr engine::Color kPopped{pop_test::kFresh.r, pop_test::kFresh.g, pop_test::kFresh.b, 0.02f};
+constexpr engine::Color kReset = pop_test::kFresh;
 
 TEST(PopBoard, CountsItsDirectChildrenButOne) {
   struct Case {
