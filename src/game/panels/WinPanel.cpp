@@ -10,6 +10,7 @@
 #include "game/economy/PriceManager.h"
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/CoinFlight.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/TransformTweens.h"
@@ -124,6 +125,7 @@ void WinPanel::WatchAdd() {
 void WinPanel::PayReward(int factor, std::uint32_t round) {
   if (paid_ || round != round_) return;  // paid some other way already
   paid_ = true;
+  CoinFlight::ToCounter(EanedBarObject.Get());
   if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
   ArrowSequence.Kill();
@@ -131,6 +133,7 @@ void WinPanel::PayReward(int factor, std::uint32_t round) {
 }
 
 void WinPanel::Claim() {
+  if (!paid_) CoinFlight::ToCounter(EanedBarObject.Get());
   if (GameManager* game = GameManager::Instance()) game->Reset();
   PayClaimOnce();  // the reset may have paid it already
   Object()->SetActive(false);
