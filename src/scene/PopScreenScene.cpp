@@ -11,6 +11,7 @@
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopCheer.h"
 #include "game/pop/PopContainer.h"
+#include "game/pop/PopStage.h"
 #include "game/pop/Popit.h"
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
@@ -31,8 +32,14 @@
 namespace toyswap {
 namespace {
 
-// A board is drawn this many world units across (900 reference pixels).
+// A board's picture is made this many world units across (900 reference pixels); the
+// screen draws it up to kBoardMaxSize across, as its band allows: from the top bar (the
+// home button and the coin counter, 160 reference pixels, and a margin) down to the tabs.
 constexpr float kBoardSize = 4.7f;
+constexpr float kBoardMaxSize = 4.9f;
+constexpr float kPixelsPerUnit = 192.0f;
+constexpr float kBoardMargin = 24.0f;  // reference pixels
+constexpr float kBoardTopInset = (160.0f + kBoardMargin) / kPixelsPerUnit;
 // The shadow of a board: its base picture tinted dark plum, faint, and moved only a little
 // right and down, so that it sits softly under the board rather than standing out beside it.
 constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a1f4d, 0.16f);
@@ -188,6 +195,12 @@ void BuildPopScreen(SceneContext& ctx) {
                 ui::Place{{0.5f, 0.5f}, {0, 8}, {500, 130}}, 84.0f, engine::Color::White());
   word->SetBold(true);
   word->SetRaycastTarget(false);
+  // The board stands in the band between the top bar and the tabs.
+  auto* stage = canvas->AddComponent<PopStage>();
+  stage->ArtSize = kBoardSize;
+  stage->MaxSize = kBoardMaxSize;
+  stage->TopInset = kBoardTopInset;
+  stage->BottomInset = (shelf::kHeight + kBoardMargin) / kPixelsPerUnit;
   auto* cheer = canvas->AddComponent<PopCheer>();
   cheer->Badge = ribbon->Object();
   cheer->Word = word;

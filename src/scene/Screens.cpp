@@ -6,6 +6,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/fx/CoinFlight.h"
 #include "game/fx/LoadingAnimation.h"
+#include "game/fx/MenuRow.h"
 #include "game/prompts/GDPRCompliance.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -137,6 +138,12 @@ void BuildMainMenu(SceneContext& ctx) {
       ui::Button(s, canvas, "RateButton", ctx.Sprite("ui/btn_pink.svg"),
                  Place{{0.5f, 0.0f}, {0, 230}, {380, 150}}, {}, "Rate us", 56.0f);
   rate->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
+  // The row closes ranks once the rating entry is gone.
+  auto* row = canvas->AddComponent<MenuRow>();
+  row->Gap = 60.0f;
+  row->Members = {canvas->FindChild("MusicButton")->GetComponent<engine::RectTransform>(),
+                  rate->Object()->GetComponent<engine::RectTransform>(),
+                  canvas->FindChild("EffectsButton")->GetComponent<engine::RectTransform>()};
 }
 
 void BuildCoinsCanvas(SceneContext& ctx) {

@@ -152,7 +152,9 @@ TEST(ScreenActions, GoingHomeReturnsThePlayersToysOnly) {
   EXPECT_EQ(view->BotHolder->ChildCount(), 0u);
   EXPECT_EQ(view->UserHolder->LocalPosition(), (engine::Vec3{0, -1.2f, 0}));
   EXPECT_EQ(view->BotHolder->LocalPosition(), (engine::Vec3{0, 2.25f, 0}));
-  EXPECT_FALSE(game.IsActive("CoinsCanvas"));
+  // The menu shows the balance, without a way home.
+  EXPECT_TRUE(game.IsActive("CoinsCanvas/CoinCounter"));
+  EXPECT_FALSE(game.IsActive("HomeBtn"));
 }
 
 TEST(TradeEnd, WinCreditsTheBotsToysLoseReturnsThePlayers) {

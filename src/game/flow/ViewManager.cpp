@@ -8,6 +8,8 @@
 #include "game/fx/EffectBurst.h"
 #include "game/panels/WinPanel.h"
 #include "game/pop/PopButton.h"
+#include "game/pop/PopStage.h"
+#include "game/pop/PopStage.h"
 #include "game/shelf/TradableBtn.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "platform/physics/Collider2D.h"
@@ -66,6 +68,13 @@ void ViewManager::OnStart() {
 
 void ViewManager::StartApp() {
   SetActive(MainMenuCanvas, true);
+  ShowMenuCoins();
+}
+
+void ViewManager::ShowMenuCoins() {
+  // The menu shows the balance too, without the way home it is already at.
+  SetActive(CoinsCanvas, true);
+  SetActive(HomeBtn, false);
 }
 
 void ViewManager::FadeToBlackandOut(engine::Action DoSomething) {
@@ -119,6 +128,7 @@ void ViewManager::GoHome() {
     if (pm && !v->tradeClosed && !pm->Trade().Accepted)
       pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
     if (GameManager* gm = GameManager::Instance()) gm->Reset();
+    v->ShowMenuCoins();  // after the reset, which brings the home button back
   });
 }
 
@@ -383,6 +393,7 @@ void ViewManager::CreateToy(const engine::Template& Toy, const TradableScriptabl
     board = GetScene().Instantiate(Toy, nullptr, false);
     PopToy = board;
     if (board) board->SetPosition({0.0f, 2.0f, 0.0f});
+    PopStage::Place(board, true);  // fitted to the screen, springing up
   }
   if (board) engine::PunchRotation(board, {0.0f, 0.0f, 1.0f}, 0.4f, 10, 1.0f);
 }

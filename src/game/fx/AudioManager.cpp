@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/system/Haptics.h"
 #include "platform/ui/Image.h"
 
 namespace toyswap {
@@ -117,6 +118,11 @@ void AudioManager::PopShot() {
   const float pitch = GetScene().Rng().Range(0.8f, 1.2f);
   effects->SetPitch(pitch);
   effects->PlayOneShot(PopSound, PopGain(GetScene().Time(), pitch));
+}
+
+void AudioManager::Buzz(int milliseconds) {
+  const engine::AudioSource* effects = Mysource.Get();
+  if (effects && effects->Volume() > 0.0f) engine::Vibrate(milliseconds);
 }
 
 void AudioManager::MuteUnmuteMusic() {

@@ -50,6 +50,9 @@ class AudioManager : public engine::Component {
 
   void Shot(const std::string& Sound);
   void PopShot();
+  // A short buzz of the phone (a pop, a drop, a claim), with the effects switched on only.
+  void Buzz(int milliseconds = kBuzzMilliseconds);
+  static constexpr int kBuzzMilliseconds = 12;
   void MuteUnmuteMusic();
   void MuteUnmuteEffects();
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "game/economy/CoinsUI.h"
+#include "game/fx/AudioManager.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -26,6 +27,8 @@ void CoinFlight::OnCreated() {
 }
 
 void CoinFlight::ToCounter(const engine::GameObject* from) {
+  if (AudioManager* audio = AudioManager::Instance())
+    audio->Buzz(2 * AudioManager::kBuzzMilliseconds);
   CoinFlight* flight = Instance();
   if (!flight || !from) return;
   const auto* rect = from->GetComponent<engine::RectTransform>();

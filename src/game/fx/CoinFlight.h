@@ -41,7 +41,7 @@ class CoinFlight : public engine::Component {
   engine::Ref<CoinsUI> Counter;
 
   // Coins from the middle of `from` (a UI element) to the counter, on the scene's flight
-  // (nothing without one, or without `from`).
+  // (nothing without one, or without `from`), and a buzz of the phone.
   static void ToCounter(const engine::GameObject* from);
   // The same from a point on the screen, in reference pixels.
   void Launch(engine::Vec2 from);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
@@ -34,6 +35,13 @@ class PopContainer : public engine::Component {
 
   // The turn-over is running (read by tests and the state dump).
   bool IsTurning() const { return turn_.IsPlaying(); }
+
+  // The board's whole size (its scale across, as made: 1 for the template's own size), for
+  // the screen to fit it; and its scale at rest on the side it shows.
+  void SetSize(float size) { width_ = width_ < 0.0f ? -size : size; }
+  engine::Vec3 RestScale() const {
+    return {side_ * width_, width_ < 0.0f ? -width_ : width_, 1.0f};
+  }
 
  protected:
   void OnCreated() override;

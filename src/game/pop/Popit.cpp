@@ -87,7 +87,10 @@ void Popit::PopMe() {
       }
     }
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->PopShot();
+  if (AudioManager* audio = AudioManager::Instance()) {
+    audio->PopShot();
+    audio->Buzz();
+  }
 }
 
 void Popit::Reset() {

@@ -13,6 +13,7 @@ void Play(const char* clip) {
 
 void Dropped() {
   Play(sound::kDrop);
+  if (AudioManager* audio = AudioManager::Instance()) audio->Buzz();
 }
 
 void Landed() {
