@@ -74,7 +74,7 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   const std::int32_t order = view->GetIncrementLayers();
   if (auto* item = copy->GetComponent<InstatiatedSprite>())
     item->InitiateItem(SpriteRep, order, MyID);
-  PlaceLandingStars(GetScene(), copy->Position());
+  PlaceLandingStarsOn(*copy);
   TableReaction::Dropped();
   if (PriceManager* pm = PriceManager::Instance()) {
     const std::int32_t left = pm->TradedIdem(MyID);

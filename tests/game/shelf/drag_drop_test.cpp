@@ -90,17 +90,19 @@ TEST(Drop, AToyIsPlacedWhereItIsLetGoNoHigherThanTheLimit) {
     play.DragToy("Popit0", play.Screen(c.world));
     engine::GameObject* toy = play.View()->UserHolder->FindChild("Popit0");
     ASSERT_NE(toy, nullptr);
-    // The stars burst where the toy was put down, before it rose.
-    engine::GameObject* stars = play.View()->TradeTable->FindChild("StarsParticles");
+    // The stars burst on the toy, where it was put down, and go with it as it rises.
+    engine::GameObject* stars = toy->FindChild("StarsParticles");
     ASSERT_NE(stars, nullptr);
     EXPECT_NEAR(stars->Position().x, c.world.x, 1e-3f);
-    EXPECT_NEAR(stars->Position().y, c.placedY, 1e-3f);
+    EXPECT_NEAR(stars->Position().y, toy->Position().y, 1e-3f);
     EXPECT_NEAR(toy->Position().x, c.world.x, 1e-3f);
     EXPECT_GE(toy->Position().y, c.placedY - 1e-3f);
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->ItemID(), "Popit0");
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->Mine->SortingOrder(), 3);
     play.game.Wait(0.12);
     EXPECT_NEAR(toy->Position().y, c.settledY, 1e-3f);
+    ASSERT_NE(toy->FindChild("StarsParticles"), nullptr);
+    EXPECT_NEAR(toy->FindChild("StarsParticles")->Position().y, c.settledY, 1e-3f);
   }
 }
 
