@@ -122,11 +122,11 @@ engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject* 
   // this size.
   engine::Image* bubble =
       ui::Image(s, canvas, "BotAngryMessage", ctx.Sprite("table/bot_no_bubble.svg"),
-                ui::Place{{0.5f, 0.5f}, {0, 2.75f * 192.0f}, {470, 228}});
+                ui::Place{{0.5f, 0.5f}, {0, 2.75f * 192.0f}, {560, 272}});
   bubble->SetRaycastTarget(false);
   engine::Text* text =
       ui::Label(s, bubble->Object(), "BotAngryText", "No way!",
-                ui::Place{{0.5f, 0.5f}, {0, -6}, {330, 120}}, 64.0f, engine::Color::Hex(0xd83a4f));
+                ui::Place{{0.5f, 0.5f}, {0, -8}, {400, 140}}, 78.0f, engine::Color::Hex(0xd83a4f));
   text->SetBold(true);
   text->SetRaycastTarget(false);
   engine::GameObject* message = bubble->Object();
