@@ -30,9 +30,9 @@ float PopStage::Scale() const {
 engine::Vec3 PopStage::Spot() const {
   const engine::Camera* camera = GetScene().Find<engine::Camera>();
   const float half = camera ? camera->HalfHeight() : engine::Camera::kReferenceHalfHeight;
-  const float top = half - TopInset;
+  // Just over the tabs: a taller screen leaves its extra room above the board.
   const float bottom = -half + BottomInset;
-  return {0.0f, (top + bottom) * 0.5f, 0.0f};
+  return {0.0f, bottom + Scale() * ArtSize * 0.5f, 0.0f};
 }
 
 void PopStage::Fit(engine::GameObject* board, bool comeIn) {

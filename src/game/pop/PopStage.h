@@ -12,8 +12,9 @@ class GameObject;
 namespace toyswap {
 
 // Where the pop screen stands its board: in the band between the top bar and the shelf's
-// tabs, as large as the band and the screen's width allow (up to MaxSize across), centred
-// in it, so that no empty band is left under the board on any screen shape. A board that
+// tabs, as large as the band and the screen's width allow (up to MaxSize across), standing
+// just over the tabs, so that no empty band is left under the board on any screen shape (a
+// taller screen leaves its extra room above it, as the trade table does). A board that
 // comes in (picked from the shelf) springs up from nothing. A scene singleton on the pop
 // screen's canvas; without one a board stays where it was put.
 class PopStage : public engine::Component {
