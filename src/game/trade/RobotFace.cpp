@@ -45,6 +45,7 @@ void RobotFace::SetFace(Face face, float holdSeconds) {
   head->SetLocalPosition(rest_);
   if (face == Face::Refusing)
     shake_ = engine::PunchPosition(head, {kShakeWidth, 0, 0}, kShakeSeconds, 6, 0.6f);
+  if (face == Face::Sad) shake_ = engine::TweenLocalMoveY(head, rest_.y - kSadSink, kSadSeconds);
 }
 
 void RobotFace::OnFrame(float dt) {

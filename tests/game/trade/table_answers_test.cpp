@@ -94,6 +94,7 @@ TEST(TableAnswers, TheRobotShowsAFaceForEachAnswer) {
     rig.SetScores(c.user, c.bot);
     if (c.toss >= 0) rig.ForceToss(c.toss);
     ASSERT_TRUE(rig.Draws(Face::Idle));
+    const engine::Vec3 rest = rig.robot->Object()->LocalPosition();
     (rig.*c.touch)();
     EXPECT_EQ(rig.Showing(), c.atTouch);
     EXPECT_TRUE(rig.Draws(c.atTouch));
@@ -107,10 +108,16 @@ TEST(TableAnswers, TheRobotShowsAFaceForEachAnswer) {
     rig.Wait(1.8);
     EXPECT_EQ(rig.Showing(), c.later);
     EXPECT_FALSE(rig.robot->IsShaking());
-    EXPECT_FLOAT_EQ(rig.robot->Object()->LocalPosition().x, 0.0f) << "the head back in place";
-    // A new game starts with the idle face.
+    EXPECT_FLOAT_EQ(rig.robot->Object()->LocalPosition().x, rest.x) << "the head back in place";
+    if (c.later == Face::Sad) {
+      EXPECT_FLOAT_EQ(rig.robot->Object()->LocalPosition().y, rest.y - RobotFace::kSadSink);
+    } else {
+      EXPECT_FLOAT_EQ(rig.robot->Object()->LocalPosition().y, rest.y);
+    }
+    // A new game starts with the idle face, the head in its place.
     rig.game->Reset();
     EXPECT_TRUE(rig.Draws(Face::Idle));
+    EXPECT_EQ(rig.robot->Object()->LocalPosition(), rest);
   }
 }
 
