@@ -8,6 +8,7 @@ set(TOYSWAP_BROWSER_BACKENDS
   store/LocalStorage.cpp
   store/BrowserNoFileStore.cpp
   system/BrowserAddressOpener.cpp
+  system/BrowserHaptics.cpp
   system/BrowserNoProcesses.cpp
   system/BrowserWorkerThread.cpp)
 set(TOYSWAP_DESKTOP_BACKENDS
@@ -16,6 +17,7 @@ set(TOYSWAP_DESKTOP_BACKENDS
   store/BackgroundStore.cpp
   crypto/Crypto.cpp
   render/FontLocator.cpp
+  system/DesktopHaptics.cpp
   system/WorkerThread.cpp)
 
 # toyswap_drop_backends(LIST_VAR PLATFORM_DIR backend...): removes the backends from a

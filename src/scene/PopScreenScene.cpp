@@ -9,7 +9,9 @@
 
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
+#include "game/pop/PopCheer.h"
 #include "game/pop/PopContainer.h"
+#include "game/pop/PopStage.h"
 #include "game/pop/Popit.h"
 #include "platform/core/FileText.h"
 #include "platform/core/Log.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 #include "scene/ShelfLayout.h"
@@ -29,12 +32,18 @@
 namespace toyswap {
 namespace {
 
-// A board is drawn this many world units across (900 reference pixels).
+// A board's picture is made this many world units across (900 reference pixels); the
+// screen draws it up to kBoardMaxSize across, as its band allows: from the top bar (the
+// home button and the coin counter, 160 reference pixels, and a margin) down to the tabs.
 constexpr float kBoardSize = 4.7f;
-// The shadow of a board: its base picture tinted dark plum, moved right by 5 % and down by
-// 7 % of the drawn size, as every toy's shadow is.
-constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a1f4d, 0.35f);
-constexpr engine::Vec3 kShadowOffset{kBoardSize * 0.05f, -kBoardSize * 0.07f, 0};
+constexpr float kBoardMaxSize = 4.9f;
+constexpr float kPixelsPerUnit = 192.0f;
+constexpr float kBoardMargin = 24.0f;  // reference pixels
+constexpr float kBoardTopInset = (160.0f + kBoardMargin) / kPixelsPerUnit;
+// The shadow of a board: its base picture tinted dark plum, faint, and moved only a little
+// right and down, so that it sits softly under the board rather than standing out beside it.
+constexpr engine::Color kShadowTint = engine::Color::Hex(0x3a1f4d, 0.16f);
+constexpr engine::Vec3 kShadowOffset{kBoardSize * 0.012f, -kBoardSize * 0.03f, 0};
 // Sorting orders within a board: shadow, base, bubbles; the pop sparkle draws above all.
 constexpr int kShadowOrder = 0;
 constexpr int kBaseOrder = 1;
@@ -176,6 +185,25 @@ void BuildPopScreen(SceneContext& ctx) {
   view.PopScroller = shelf.scroller;
   view.PopsScorllerContent = shelf.content;
   view.PopItBtnPrefab = ShelfButtonTemplate(ctx, true, {});
+
+  // The praise for a finished board: a ribbon with a word, over the board as it turns.
+  engine::Image* ribbon = ui::Image(s, canvas, "CheerBadge", ctx.Sprite("ui/btn_pink.svg"),
+                                    ui::Place{{0.5f, 0.5f}, {0, 0}, {540, 160}});
+  ribbon->SetRaycastTarget(false);
+  engine::Text* word =
+      ui::Label(s, ribbon->Object(), "CheerWord", PopCheer::kWords[0],
+                ui::Place{{0.5f, 0.5f}, {0, 8}, {500, 130}}, 84.0f, engine::Color::White());
+  word->SetBold(true);
+  word->SetRaycastTarget(false);
+  // The board stands in the band between the top bar and the tabs.
+  auto* stage = canvas->AddComponent<PopStage>();
+  stage->ArtSize = kBoardSize;
+  stage->MaxSize = kBoardMaxSize;
+  stage->TopInset = kBoardTopInset;
+  stage->BottomInset = (shelf::kHeight + kBoardMargin) / kPixelsPerUnit;
+  auto* cheer = canvas->AddComponent<PopCheer>();
+  cheer->Badge = ribbon->Object();
+  cheer->Word = word;
 }
 
 }  // namespace toyswap

@@ -55,6 +55,8 @@ namespace layers {
 inline constexpr int kScreens = 10;     // menu, trade shelf, pop shelf
 inline constexpr int kCoins = 20;       // coin counter and home button
 inline constexpr int kPanels = 30;      // win and lose panels
+inline constexpr int kCoinsUp = 32;     // the coin counter while it counts up
+inline constexpr int kCoinFly = 34;     // coins flying into the counter
 inline constexpr int kPopUps = 40;      // pop-ups, the rating prompt
 inline constexpr int kNotices = 45;     // self-hiding notices
 inline constexpr int kConsent = 50;     // the consent screen

@@ -4,7 +4,9 @@
 #include "game/flow/ViewManager.h"
 #include "game/fx/ArrowAnimation.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/CoinFlight.h"
 #include "game/fx/LoadingAnimation.h"
+#include "game/fx/MenuRow.h"
 #include "game/fx/TouchShield.h"
 #include "game/prompts/GDPRCompliance.h"
 #include "platform/scene/GameObject.h"
@@ -137,6 +139,12 @@ void BuildMainMenu(SceneContext& ctx) {
       ui::Button(s, canvas, "RateButton", ctx.Sprite("ui/btn_pink.svg"),
                  Place{{0.5f, 0.0f}, {0, 230}, {380, 150}}, {}, "Rate us", 56.0f);
   rate->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
+  // The row closes ranks once the rating entry is gone.
+  auto* row = canvas->AddComponent<MenuRow>();
+  row->Gap = 60.0f;
+  row->Members = {canvas->FindChild("MusicButton")->GetComponent<engine::RectTransform>(),
+                  rate->Object()->GetComponent<engine::RectTransform>(),
+                  canvas->FindChild("EffectsButton")->GetComponent<engine::RectTransform>()};
 }
 
 void BuildCoinsCanvas(SceneContext& ctx) {
@@ -149,15 +157,24 @@ void BuildCoinsCanvas(SceneContext& ctx) {
   pill->SetSliceBorders({55, 50, 55, 50});
   pill->SetRaycastTarget(false);
   ctx.view->CoinSprite = ctx.Sprite("ui/coin.svg");
-  ui::Image(s, pill->Object(), "CoinIcon", ctx.view->CoinSprite,
-            Place{{0.0f, 0.5f}, {50, 0}, {96, 96}})
-      ->SetRaycastTarget(false);
+  engine::Image* coinIcon = ui::Image(s, pill->Object(), "CoinIcon", ctx.view->CoinSprite,
+                                      Place{{0.0f, 0.5f}, {50, 0}, {96, 96}});
+  coinIcon->SetRaycastTarget(false);
   engine::Text* amount =
       ui::Label(s, pill->Object(), "Coins", "0", Place{{0.0f, 0.5f}, {210, 0}, {210, 100}}, 64.0f,
                 engine::Color::White());
   amount->SetBold(true);
   auto* counter = pill->Object()->AddComponent<CoinsUI>();
   counter->Coins = amount;
+  counter->Layer = canvas->GetComponent<engine::Canvas>();
+  counter->RaisedOrder = layers::kCoinsUp;
+  // The coins of a claim fly into the counter over every panel.
+  engine::GameObject* flightCanvas = ui::Canvas(s, "CoinFlightCanvas", layers::kCoinFly);
+  auto* flight = flightCanvas->AddComponent<CoinFlight>();
+  flight->CoinSprite = ctx.view->CoinSprite;
+  flight->Target = coinIcon->Object()->GetComponent<engine::RectTransform>();
+  flight->Bump = pill->Object();
+  flight->Counter = counter;
   engine::Button* home =
       ui::Button(s, canvas, "HomeBtn", ctx.Sprite("ui/btn_home.svg"),
                  Place{{0.0f, 1.0f}, {40, -40}, {140, 140}, {0.0f, 1.0f}},

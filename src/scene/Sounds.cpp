@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -79,7 +80,7 @@ void Bell(Score& score, int note, float at, float seconds, float gain) {
 
 // "Win": C major climbing up to a ringing chord with a sparkle on top (about 1 s).
 Score WinJingle() {
-  Score score("Win");
+  Score score("Win", GameSoundBank::kWinPeak);
   const std::array<int, 4> climb{3, 7, 10, 15};  // C5 E5 G5 C6
   for (std::size_t i = 0; i < climb.size(); ++i)
     Bell(score, climb[i], 0.09f * static_cast<float>(i), 0.3f, 0.8f);
@@ -92,7 +93,7 @@ Score WinJingle() {
 
 // "Lost": three soft falling notes, the last one sagging a little (about 1 s).
 Score LostPhrase() {
-  Score score("Lost");
+  Score score("Lost", GameSoundBank::kEffectPeak * 0.86f);  // a good 1.5 dB under "Win"
   const Envelope soft{.Attack = 0.03f, .Decay = 0.12f, .Sustain = 0.6f, .Release = 0.12f};
   ToneRecipe voice{.Seconds = 0.26f, .Shape = Wave::Triangle, .Gain = 0.7f, .Env = soft};
   voice.Frequency = NoteFrequency(-2);  // G4
@@ -163,6 +164,195 @@ Score BubblePop() {
       .Smoothing = 0.85f,
       .Seed = 11};
   score.Add(snap, 0.0f);
+  return score;
+}
+
+// --- The table's, the reward's and the pop board's sounds --------------------------------
+// Short and each its own shape, from the same bells, blips and soft noise as the rest.
+
+// A table button touched: a round wooden knock, lower and fuller than the click.
+Score Knock() {
+  Score score("Press", GameSoundBank::kEffectPeak * 0.8f);
+  ToneRecipe knock{
+      .Frequency = 560.0f,
+      .EndFrequency = 300.0f,
+      .Seconds = 0.07f,
+      .Shape = Wave::Sine,
+      .Gain = 0.9f,
+      .Env = Envelope{.Attack = 0.001f, .Decay = 0.03f, .Sustain = 0.3f, .Release = 0.03f}};
+  score.Add(knock, 0.0f);
+  ToneRecipe body = knock;
+  body.Frequency = 1120.0f;
+  body.EndFrequency = 900.0f;
+  body.Seconds = 0.03f;
+  body.Shape = Wave::Triangle;
+  body.Gain = 0.25f;
+  score.Add(body, 0.0f);
+  const synth::NoiseRecipe tap{
+      .Seconds = 0.01f,
+      .Gain = 0.3f,
+      .Env = Envelope{.Attack = 0.0005f, .Decay = 0.004f, .Sustain = 0.2f, .Release = 0.005f},
+      .Smoothing = 0.5f,
+      .Seed = 17};
+  score.Add(tap, 0.0f);
+  return score;
+}
+
+// A toy put down on the table: a soft thud under a bright plink (G5).
+Score Plunk() {
+  Score score("Drop");
+  ToneRecipe thud{
+      .Frequency = 260.0f,
+      .EndFrequency = 110.0f,
+      .Seconds = 0.12f,
+      .Shape = Wave::Sine,
+      .Gain = 0.9f,
+      .Env = Envelope{.Attack = 0.002f, .Decay = 0.05f, .Sustain = 0.3f, .Release = 0.06f}};
+  score.Add(thud, 0.0f);
+  Bell(score, 10, 0.01f, 0.16f, 0.45f);
+  return score;
+}
+
+// The bot's toy coming down: a falling whistle that ends in a thud and a low plink (D5).
+Score Landing() {
+  Score score("Land");
+  ToneRecipe whistle{
+      .Frequency = NoteFrequency(22),
+      .EndFrequency = NoteFrequency(10),
+      .Seconds = 0.12f,
+      .Shape = Wave::Triangle,
+      .Gain = 0.22f,
+      .Env = Envelope{.Attack = 0.03f, .Decay = 0.05f, .Sustain = 0.7f, .Release = 0.03f}};
+  score.Add(whistle, 0.0f);
+  ToneRecipe thud{
+      .Frequency = 200.0f,
+      .EndFrequency = 90.0f,
+      .Seconds = 0.13f,
+      .Shape = Wave::Sine,
+      .Gain = 0.9f,
+      .Env = Envelope{.Attack = 0.002f, .Decay = 0.05f, .Sustain = 0.3f, .Release = 0.06f}};
+  score.Add(thud, 0.12f);
+  Bell(score, 5, 0.125f, 0.14f, 0.35f);
+  return score;
+}
+
+// The piles change sides: a breath of air rising as they step aside, and falling as they
+// take each other's place, over a glide up and down (0.8 s, the swap's own length).
+Score Whoosh() {
+  Score score("Swap", GameSoundBank::kEffectPeak * 0.9f);
+  for (int leg = 0; leg < 2; ++leg) {
+    const float at = 0.4f * static_cast<float>(leg);
+    const synth::NoiseRecipe air{
+        .Seconds = 0.38f,
+        .Gain = 0.5f,
+        .Env = Envelope{.Attack = 0.16f, .Decay = 0.12f, .Sustain = 0.5f, .Release = 0.1f},
+        .Smoothing = leg == 0 ? 0.82f : 0.9f,
+        .Seed = 23u + static_cast<std::uint64_t>(leg)};
+    score.Add(air, at);
+    ToneRecipe glide{
+        .Frequency = leg == 0 ? 330.0f : 660.0f,
+        .EndFrequency = leg == 0 ? 660.0f : 392.0f,
+        .Seconds = 0.36f,
+        .Shape = Wave::Sine,
+        .Gain = 0.35f,
+        .Env = Envelope{.Attack = 0.12f, .Decay = 0.1f, .Sustain = 0.6f, .Release = 0.12f}};
+    score.Add(glide, at);
+  }
+  Bell(score, 15, 0.76f, 0.2f, 0.4f);  // C6: in place
+  return score;
+}
+
+// The bot's "No way!": a grumbling "uh-uh", two low buzzy notes, the second lower.
+Score UhUh() {
+  Score score("Refuse", GameSoundBank::kEffectPeak * 0.85f);
+  const Envelope env{.Attack = 0.01f, .Decay = 0.05f, .Sustain = 0.7f, .Release = 0.05f};
+  for (int i = 0; i < 2; ++i) {
+    const float at = 0.16f * static_cast<float>(i);
+    const int note = i == 0 ? -5 : -9;  // E4, C4
+    ToneRecipe voice{.Frequency = NoteFrequency(note),
+                     .EndFrequency = NoteFrequency(note - 1),
+                     .Seconds = i == 0 ? 0.12f : 0.2f,
+                     .Shape = Wave::Triangle,
+                     .Gain = 0.7f,
+                     .Env = env};
+    score.Add(voice, at);
+    ToneRecipe buzz = voice;
+    buzz.Shape = Wave::Saw;
+    buzz.Gain = 0.18f;
+    score.Add(buzz, at);
+  }
+  return score;
+}
+
+// Coins paid into the counter: a quick shower of coin pings climbing up (0.55 s).
+Score CoinShower() {
+  Score score("Coins");
+  const std::array<int, 7> pings{14, 17, 19, 21, 22, 24, 26};  // B5 D6 E6 F#6 G6 A6 B6
+  for (std::size_t i = 0; i < pings.size(); ++i)
+    Bell(score, pings[i], 0.055f * static_cast<float>(i), 0.16f, i % 2 == 0 ? 0.6f : 0.45f);
+  return score;
+}
+
+// A pop board turning over: a soft flap of air with a falling tone.
+Score Flip() {
+  Score score("Turn", GameSoundBank::kEffectPeak * 0.8f);
+  const synth::NoiseRecipe air{
+      .Seconds = 0.22f,
+      .Gain = 0.5f,
+      .Env = Envelope{.Attack = 0.05f, .Decay = 0.08f, .Sustain = 0.4f, .Release = 0.08f},
+      .Smoothing = 0.88f,
+      .Seed = 31};
+  score.Add(air, 0.0f);
+  ToneRecipe fall{
+      .Frequency = 620.0f,
+      .EndFrequency = 260.0f,
+      .Seconds = 0.2f,
+      .Shape = Wave::Sine,
+      .Gain = 0.4f,
+      .Env = Envelope{.Attack = 0.02f, .Decay = 0.08f, .Sustain = 0.5f, .Release = 0.08f}};
+  score.Add(fall, 0.02f);
+  return score;
+}
+
+// A pop board popped to its last bubble: a short cheer, G5 C6 E6 G6 up quickly to a ring
+// (0.6 s, smaller than the win's).
+Score Cheer() {
+  Score score("Done");
+  const std::array<int, 4> up{10, 15, 19, 22};
+  for (std::size_t i = 0; i < up.size(); ++i)
+    Bell(score, up[i], 0.07f * static_cast<float>(i), 0.22f, 0.7f);
+  Bell(score, 27, 0.28f, 0.3f, 0.3f);  // C7
+  return score;
+}
+
+// A shelf tab switched: two tiny rising ticks, a page turned.
+Score TabFlick() {
+  Score score("Tab", GameSoundBank::kEffectPeak * 0.75f);
+  for (int i = 0; i < 2; ++i) {
+    ToneRecipe tick{
+        .Frequency = i == 0 ? 900.0f : 1350.0f,
+        .EndFrequency = i == 0 ? 1100.0f : 1600.0f,
+        .Seconds = 0.025f,
+        .Shape = Wave::Sine,
+        .Gain = 0.8f,
+        .Env = Envelope{.Attack = 0.001f, .Decay = 0.01f, .Sustain = 0.3f, .Release = 0.01f}};
+    score.Add(tick, 0.035f * static_cast<float>(i));
+  }
+  return score;
+}
+
+// An owned pop board picked: a round bloop sliding up, and a bubble's plink (E6).
+Score Bloop() {
+  Score score("Pick", GameSoundBank::kEffectPeak * 0.85f);
+  ToneRecipe bloop{
+      .Frequency = 330.0f,
+      .EndFrequency = 880.0f,
+      .Seconds = 0.1f,
+      .Shape = Wave::Sine,
+      .Gain = 0.8f,
+      .Env = Envelope{.Attack = 0.004f, .Decay = 0.04f, .Sustain = 0.6f, .Release = 0.04f}};
+  score.Add(bloop, 0.0f);
+  Bell(score, 19, 0.08f, 0.14f, 0.4f);
   return score;
 }
 
@@ -245,6 +435,16 @@ std::vector<Score> AllScores() {
   scores.push_back(CoinChime());
   scores.push_back(Tick());
   scores.push_back(BubblePop());
+  scores.push_back(Knock());
+  scores.push_back(Plunk());
+  scores.push_back(Landing());
+  scores.push_back(Whoosh());
+  scores.push_back(UhUh());
+  scores.push_back(CoinShower());
+  scores.push_back(Flip());
+  scores.push_back(Cheer());
+  scores.push_back(TabFlick());
+  scores.push_back(Bloop());
   scores.push_back(Tune());
   return scores;
 }
@@ -309,7 +509,10 @@ GameSoundBank SoundBankJob::Take() && {
   bank.Get = std::move(made_[2]);
   bank.Click = std::move(made_[3]);
   bank.Pop = std::move(made_[4]);
-  bank.Music = std::move(made_[5]);
+  std::size_t next = 5;
+  for (engine::AudioClip* clip : bank.Events())
+    *clip = std::move(made_[next++]);
+  bank.Music = std::move(made_[next]);
   made_.clear();
   return bank;
 }
@@ -432,6 +635,8 @@ bool InstallSounds(AudioManager& audio) {
   }
   const GameSoundBank& bank = SoundBank();
   audio.GameSounds = {bank.Win, bank.Lost, bank.Get, bank.Click};
+  for (const engine::AudioClip* clip : bank.Events())
+    audio.GameSounds.push_back(*clip);
   audio.PopSound = bank.Pop;
   if (engine::AudioSource* music = audio.Music.Get()) {
     music->SetClip(bank.Music);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -9,10 +10,12 @@
 namespace toyswap {
 
 // Every sound of the game, made in code from the recipes in Sounds.cpp (there are no sound
-// files). The effects peak at kEffectPeak so that three of them overlapping, over the music
-// at its volume, stay below full scale; every clip starts and ends in silence.
+// files). "Win" is the loudest effect, at kWinPeak; the others peak at kEffectPeak or
+// below, about 2.7 dB under it, so that three of them overlapping, over the music at its
+// volume, stay below full scale; every clip starts and ends in silence.
 struct GameSoundBank {
-  static constexpr float kEffectPeak = 0.3f;
+  static constexpr float kWinPeak = 0.3f;
+  static constexpr float kEffectPeak = 0.22f;
   static constexpr float kMusicPeak = 0.8f;
 
   engine::AudioClip Win;    // "Win": a bright rising jingle
@@ -20,7 +23,17 @@ struct GameSoundBank {
   engine::AudioClip Get;    // "Get": a coin chime
   engine::AudioClip Click;  // "Click": a short soft tick
   engine::AudioClip Pop;    // the bubble pop, played at pitches 0.8 to 1.2
+  // One clip for each event a player causes (their names are in game/fx/SoundNames.h).
+  engine::AudioClip Press, Drop, Land, Swap, Refuse, Coins, Turn, Done, Tab, Pick;
   engine::AudioClip Music;  // the calm background tune, made to loop
+
+  // The event clips, in the order the bank makes them.
+  std::array<engine::AudioClip*, 10> Events() {
+    return {&Press, &Drop, &Land, &Swap, &Refuse, &Coins, &Turn, &Done, &Tab, &Pick};
+  }
+  std::array<const engine::AudioClip*, 10> Events() const {
+    return {&Press, &Drop, &Land, &Swap, &Refuse, &Coins, &Turn, &Done, &Tab, &Pick};
+  }
 };
 
 // The making of the bank, a sound at a time: each Step mixes the next sound into the clip

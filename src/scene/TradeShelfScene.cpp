@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "game/flow/ViewManager.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/SoundNames.h"
 #include "game/pop/PopButton.h"
 #include "game/shelf/DraggableButton.h"
 #include "game/shelf/TradableBtn.h"
@@ -164,9 +166,12 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     const float x = rowStart + kTabWidth * 0.5f + static_cast<float>(i) * (kTabWidth + kTabGap);
     const int index = tabs[i].second;
-    engine::Button* tab = ui::Button(s, back->Object(), tabs[i].first, tabSprite,
-                                     Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}},
-                                     [onTab, index] { onTab(index); });
+    engine::Button* tab =
+        ui::Button(s, back->Object(), tabs[i].first, tabSprite,
+                   Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}}, [onTab, index] {
+                     if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kTab);
+                     onTab(index);
+                   });
     auto* image = tab->Object()->GetComponent<engine::Image>();
     image->SetSliceBorders(kTabBorders);
     const std::string_view icon = TabIcon(tabs[i].first);

@@ -19,6 +19,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scene/RobotFacesScene.h"
 #include "scene/SceneContext.h"
 #include "scene/SceneParts.h"
 #include "scene/ShelfLayout.h"
@@ -132,15 +133,15 @@ engine::GameObject* BuildBotAngryMessage(SceneContext& ctx, engine::GameObject**
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "TableNotices", layers::kScreens + 1);
   canvas->SetActive(false);  // the table's fit shows it with the table
-  *spot = ui::Node(s, canvas, "BubbleSpot", ui::Place{{0.5f, 0.5f}, {0, 0}, {420, 204}});
+  *spot = ui::Node(s, canvas, "BubbleSpot", ui::Place{{0.5f, 0.5f}, {0, 0}, {440, 214}});
   // It pops in to 1.3 times this size.
   engine::Image* bubble =
       ui::Image(s, *spot, "BotAngryMessage", ctx.Sprite("table/bot_no_bubble.svg"),
-                ui::Place{{0.5f, 0.5f}, {0, 0}, {420, 204}});
+                ui::Place{{0.5f, 0.5f}, {0, 0}, {440, 214}});
   bubble->SetRaycastTarget(false);
   engine::Text* text =
       ui::Label(s, bubble->Object(), "BotAngryText", "No way!",
-                ui::Place{{0.5f, 0.5f}, {0, -6}, {300, 110}}, 58.0f, engine::Color::Hex(0xd83a4f));
+                ui::Place{{0.5f, 0.5f}, {0, -6}, {330, 120}}, 66.0f, engine::Color::Hex(0xd83a4f));
   text->SetBold(true);
   text->SetRaycastTarget(false);
   engine::GameObject* message = bubble->Object();
@@ -195,8 +196,8 @@ void BuildTradeTable(SceneContext& ctx) {
   WorldSprite(ctx, table, "TableFoot", "table/table_top.svg", {0, 1.77f - 0.6f, 0}, {5.625f, 6.46f},
               kTableOrder - 1);
   // The robot stands behind the table, its head over the far rim.
-  WorldSprite(ctx, table, "Robot", "table/robot.svg", table_layout::kRobot,
-              table_layout::kRobotSize, kRobotOrder);
+  BuildRobotFaces(ctx, WorldSprite(ctx, table, "Robot", "table/robot.svg", table_layout::kRobot,
+                                   table_layout::kRobotSize, kRobotOrder));
 
   engine::GameObject* userHolder = s.CreateObject("UserHolder", table);
   userHolder->SetLocalPosition(table_layout::kUserHolder);

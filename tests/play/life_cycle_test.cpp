@@ -153,6 +153,7 @@ TEST(LifeCycle, HiddenOrMinimizedTheGamePausesAndComesBackWithoutAJump) {
     rig.Feed(FingerEvent(SDL_FINGERDOWN, at));
     ASSERT_TRUE(rig.Pass());
     ASSERT_TRUE(device.Primary().IsDown());
+    rig.Loudest();  // the touch's click, heard out: what sounds from here on is the hum
     rig.game.Store().SetInt("LifeProbe", 7);
     const int flushes = rig.game.Store().FlushCount();
 

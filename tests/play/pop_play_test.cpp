@@ -14,6 +14,7 @@
 #include "game/flow/ViewManager.h"
 #include "game/pop/PopButton.h"
 #include "game/pop/PopContainer.h"
+#include "game/pop/PopStage.h"
 #include "platform/input/PointerScript.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -58,7 +59,12 @@ TEST(PopPlay, SlideTheWholeBoardSeeItTurnThenBuyAndPlaceAnother) {
   EXPECT_EQ(pop["board"], "PopsShape0");
   EXPECT_EQ(pop["left"], n);
   EXPECT_EQ(Popped(pop), 0u);
-  EXPECT_FLOAT_EQ(board->LocalScale().x, -1.0f);
+  // The screen draws the board at its band's size; the turn keeps that size, mirrored.
+  const PopStage* stage = PopStage::Instance();
+  ASSERT_NE(stage, nullptr);
+  EXPECT_GT(stage->Scale(), 1.0f);
+  EXPECT_FLOAT_EQ(board->LocalScale().x, -stage->Scale());
+  EXPECT_FLOAT_EQ(board->LocalScale().y, stage->Scale());
   EXPECT_FALSE(board->GetComponent<PopContainer>()->IsTurning());
   // And it pops again: a tap on a fresh bubble.
   game.TapAt({pop["bubbles"][0][0].get<float>(), pop["bubbles"][0][1].get<float>()});
@@ -81,7 +87,9 @@ TEST(PopPlay, SlideTheWholeBoardSeeItTurnThenBuyAndPlaceAnother) {
   EXPECT_EQ(pop["left"], pop["bubbles"].size());
   EXPECT_EQ(Popped(pop), 0u);
   engine::GameObject* placed = ViewManager::Instance()->PopToy.Get();
-  EXPECT_EQ(placed->Position(), (engine::Vec3{0, 2, 0}));
+  EXPECT_EQ(placed->Position(), stage->Spot());
+  EXPECT_EQ(placed->LocalScale(), (engine::Vec3{stage->Scale(), stage->Scale(), 1}))
+      << "sprung up to its whole size";
   EXPECT_EQ(placed->LocalEuler().z, 0.0f);  // the wobble has settled
   pop_play::SlideAcrossBoard(game);
   EXPECT_EQ(pop_play::Pop(game)["left"], 0);  // turning

@@ -154,7 +154,9 @@ TEST(ScreenActions, GoingHomeReturnsThePlayersToysOnly) {
   EXPECT_EQ(view->BotHolder->ChildCount(), 0u);
   EXPECT_EQ(view->UserHolder->LocalPosition(), table_layout::kUserHolder);
   EXPECT_EQ(view->BotHolder->LocalPosition(), table_layout::kBotHolder);
-  EXPECT_FALSE(game.IsActive("CoinsCanvas"));
+  // The menu shows the balance, without a way home.
+  EXPECT_TRUE(game.IsActive("CoinsCanvas/CoinCounter"));
+  EXPECT_FALSE(game.IsActive("HomeBtn"));
 }
 
 TEST(TradeEnd, WinCreditsTheBotsToysLoseReturnsThePlayers) {

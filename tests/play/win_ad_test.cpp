@@ -121,8 +121,11 @@ TEST(WinPlay, TheAdWatchedToTheEndPaysTripleWhenPressedInTheMiddle) {
   EXPECT_FALSE(game.IsActive("WinPanel"));
   EXPECT_TRUE(game.IsActive("HomeBtn")) << "the game reset brings the home button back";
   EXPECT_EQ(TradeTableManager::Instance()->UserScore, 0);
-  EXPECT_EQ(game.Find("Coins")->GetComponent<engine::Text>()->GetText(),
-            std::to_string(coins + 3 * win));
+  // Paid at once; the counter counts up to it as the coins fly in.
+  const engine::Text* counter = game.Find("Coins")->GetComponent<engine::Text>();
+  EXPECT_EQ(counter->GetText(), std::to_string(coins));
+  game.Wait(1.5);
+  EXPECT_EQ(counter->GetText(), std::to_string(coins + 3 * win));
 }
 
 TEST(WinPlay, WithNoAdToBeHadTheNoticePopsAndThePlainClaimPays) {

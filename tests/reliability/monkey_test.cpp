@@ -618,10 +618,11 @@ class Monkey {
     auto* container = board->GetComponent<toyswap::PopContainer>();
     if (board != board_.Get()) {
       board_ = board;
-      boardWidth_ = std::abs(board->LocalScale().x);
+      boardWidth_ = 0.0f;  // measured at its first rest (a picked board springs in)
     }
     if (!container || container->IsTurning() || S().Time() - lastTouch_ < 1.5) return;
     const float width = std::abs(board->LocalScale().x);
+    if (boardWidth_ == 0.0f) boardWidth_ = width;
     if (std::abs(width - boardWidth_) > 1e-3f * boardWidth_)
       Fail("the pop board at rest is " + std::to_string(width) + " wide, not " +
            std::to_string(boardWidth_));

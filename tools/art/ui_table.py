@@ -80,10 +80,74 @@ def table_top():
     return doc.text()
 
 
-def robot():
-    """The bot: a friendly robot whose screen face looks over its pile of toys."""
+ROBOT_FACES = ("idle", "thinking", "pleased", "refusing", "sad")
+GLOW = "#8FF6FF"  # the screen face's light
+
+
+def robot_face(doc, face):
+    """The robot's screen face: its eyes and mouth drawn in the screen's cyan light."""
+    def eye(x, y=230, rx=22, ry=32, look=(0, 0)):
+        doc.add(S.ellipse(x, y, rx + 8, ry + 8, fill="#7CF3FF", opacity=0.35))
+        doc.add(S.ellipse(x, y, rx, ry, fill=GLOW))
+        doc.add(S.ellipse(x - 7 + look[0], y - 12 + look[1], 7, 10, fill=P.WHITE))
+
+    def line(d, width=12):
+        doc.add(S.path(d, fill="none", stroke=GLOW, stroke_width=width, stroke_linecap="round",
+                       stroke_linejoin="round"))
+
+    def blush(opacity=0.6):
+        doc.add(S.ellipse(176, 300, 22, 12, fill=P.PINK, opacity=opacity),
+                S.ellipse(384, 300, 22, 12, fill=P.PINK, opacity=opacity))
+
+    if face == "idle":
+        for x in (220, 340):
+            eye(x)
+        doc.add(S.path("M236 296 Q280 330 324 296", fill="none", stroke=GLOW, stroke_width=12,
+                       stroke_linecap="round"))
+        blush()
+    elif face == "thinking":
+        # Looking up to one side, one brow raised, the mouth pushed aside.
+        for x in (224, 344):
+            eye(x, 226, 20, 30, look=(12, -6))
+        line("M196 176 Q220 160 246 170", 9)
+        line("M318 184 L368 180", 9)
+        line("M250 306 Q268 298 286 306 Q302 314 316 304", 10)
+        for i, x in enumerate((380, 400, 420)):
+            doc.add(S.circle(x, 330 - 10 * i, 5 + i, fill=GLOW, opacity=0.8))
+    elif face == "pleased":
+        # Eyes shut in two happy arcs over a wide open smile.
+        line("M192 240 Q220 196 248 240", 14)
+        line("M312 240 Q340 196 368 240", 14)
+        doc.add(S.path("M222 282 L338 282 Q330 338 280 338 Q230 338 222 282Z", fill=GLOW,
+                       stroke=GLOW, stroke_width=8, stroke_linejoin="round"))
+        doc.add(S.path("M246 314 Q280 300 314 314 Q300 330 280 330 Q260 330 246 314Z",
+                       fill="#FF8FC4"))
+        blush(0.85)
+    elif face == "refusing":
+        # Narrowed eyes under cross brows, the mouth a firm frown.
+        for x in (220, 340):
+            eye(x, 240, 22, 18)
+        line("M186 196 L248 214", 12)
+        line("M374 196 L312 214", 12)
+        line("M238 318 Q280 290 322 318")
+    elif face == "sad":
+        # Drooping brows, low eyes, a tear and a wobbly frown.
+        for x in (220, 340):
+            eye(x, 244, 20, 26, look=(0, 6))
+        line("M190 200 L246 186", 10)
+        line("M370 200 L314 186", 10)
+        line("M236 326 Q258 304 280 312 Q302 304 324 326", 11)
+        doc.add(S.path("M200 272 Q190 290 192 300 Q194 312 204 312 Q214 312 214 300 "
+                       "Q214 290 200 272Z", fill="#BDEBFF", stroke="#6FC8F0", stroke_width=3))
+        blush(0.3)
+    else:
+        raise ValueError(face)
+
+
+def robot(face="idle"):
+    """The bot: a friendly robot whose screen face looks over its pile of toys; `face` is
+    one of ROBOT_FACES."""
     doc = S.Svg(560, 440)
-    cx = 280
     # Antenna.
     doc.add(St.stroke_line("M280 80 L280 34", P.INK, 18), St.stroke_line("M280 80 L280 34",
                                                                         "#9AA3B8", 9))
@@ -99,14 +163,7 @@ def robot():
     screen = doc.linear([(0, "#3A3170"), (1, "#221C47")])
     doc.add(S.rect(120, 140, 320, 220, 70, fill="#6A4FB0"))
     doc.add(S.rect(128, 148, 304, 204, 64, fill=screen))
-    for x in (220, 340):
-        doc.add(S.ellipse(x, 230, 30, 40, fill="#7CF3FF", opacity=0.35))
-        doc.add(S.ellipse(x, 230, 22, 32, fill="#8FF6FF"))
-        doc.add(S.ellipse(x - 7, 218, 7, 10, fill=P.WHITE))
-    doc.add(S.path("M236 296 Q280 330 324 296", fill="none", stroke="#8FF6FF", stroke_width=12,
-                   stroke_linecap="round"))
-    doc.add(S.ellipse(176, 300, 22, 12, fill=P.PINK, opacity=0.6),
-            S.ellipse(384, 300, 22, 12, fill=P.PINK, opacity=0.6))
+    robot_face(doc, face)
     doc.add(S.rect(150, 160, 140, 18, 9, fill=P.WHITE, opacity=0.12))
     # Bolts.
     for x, y in ((112, 112), (448, 112), (112, 378), (448, 378)):
@@ -269,6 +326,19 @@ def entries():
               "The bot: a lilac robot with a screen face, cyan eyes and a smile.",
               "the bot's side, behind `BotHolder`'s pile (lower sorting order than the toys)",
               "560 x 440 (2.9 x 2.3 units), centred at about world (0, 4.3)"),
+        Entry("table/robot_thinking.svg", lambda: robot("thinking"),
+              "The bot thinking: eyes up to one side, a brow raised, thought dots.",
+              "the robot's face while the player's hand is out (`RobotFace`)", "560 x 440"),
+        Entry("table/robot_pleased.svg", lambda: robot("pleased"),
+              "The bot pleased: happy shut eyes, a wide open smile, rosy cheeks.",
+              "the robot's face when it accepts or adds a toy (`RobotFace`)", "560 x 440"),
+        Entry("table/robot_refusing.svg", lambda: robot("refusing"),
+              "The bot refusing: narrowed eyes under cross brows, a firm frown.",
+              "the robot's face as it says \"No way!\", shaking its head (`RobotFace`)",
+              "560 x 440"),
+        Entry("table/robot_sad.svg", lambda: robot("sad"),
+              "The bot sad: drooping brows, a tear, a wobbly frown.",
+              "the robot's face when the player cancels (`RobotFace`)", "560 x 440"),
         Entry("table/user_hand.svg", user_hand,
               "The player's hand from below, index finger up, blue sleeve.",
               "`UserHand` (parked at y -8, stops at y -0.8)",

@@ -9,6 +9,8 @@
 #include "game/fx/TutorialHint.h"
 #include "game/panels/WinPanel.h"
 #include "game/pop/PopButton.h"
+#include "game/pop/PopStage.h"
+#include "game/pop/PopStage.h"
 #include "game/shelf/TradableBtn.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "platform/physics/Collider2D.h"
@@ -67,6 +69,13 @@ void ViewManager::OnStart() {
 
 void ViewManager::StartApp() {
   SetActive(MainMenuCanvas, true);
+  ShowMenuCoins();
+}
+
+void ViewManager::ShowMenuCoins() {
+  // The menu shows the balance too, without the way home it is already at.
+  SetActive(CoinsCanvas, true);
+  SetActive(HomeBtn, false);
 }
 
 void ViewManager::FadeToBlackandOut(engine::Action DoSomething) {
@@ -120,6 +129,7 @@ void ViewManager::GoHome() {
     if (pm && !v->tradeClosed && !pm->Trade().Accepted)
       pm->ReturnTableToys(ToyIds(v->UserHolder.Get()));
     if (GameManager* gm = GameManager::Instance()) gm->Reset();
+    v->ShowMenuCoins();  // after the reset, which brings the home button back
   });
 }
 
@@ -393,6 +403,7 @@ void ViewManager::CreateToy(const engine::Template& Toy, const TradableScriptabl
     board = GetScene().Instantiate(Toy, nullptr, false);
     PopToy = board;
     if (board) board->SetPosition({0.0f, 2.0f, 0.0f});
+    PopStage::Place(board, true);  // fitted to the screen, springing up
   }
   if (board) engine::PunchRotation(board, {0.0f, 0.0f, 1.0f}, 0.4f, 10, 1.0f);
 }

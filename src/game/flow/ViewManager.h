@@ -62,6 +62,8 @@ class ViewManager : public engine::Component {
   engine::Ref<engine::GameObject> PopToy;  // the pop board now on the screen
 
   void StartApp();
+  // The coin counter on the menu, its home button hidden.
+  void ShowMenuCoins();
   void StartTradeGame();
   void GoHome();
   void StartPopGame();

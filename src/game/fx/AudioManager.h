@@ -23,6 +23,12 @@ namespace toyswap {
 // overlapping one-shot on the effects source (the audio source on this object). Two
 // switches mute and unmute music and effects; their volumes persist as "Music" and
 // "Effects". A scene singleton; a duplicate destroys its own object.
+//
+// Pops come many at once (a fast swipe of two hands pops several bubbles a frame), so they
+// share one budget: the pops still sounding, each at its gain and as loud as what is left
+// of it, never add up to more than the "Win" clip's peak. A pop that finds part of the
+// budget left plays that much quieter; one that finds next to nothing is not voiced (it is
+// still told to the backend, at gain 0). Without a "Win" clip the pops are not limited.
 class AudioManager : public engine::Component {
  public:
   static inline engine::SingletonSlot<AudioManager> instance;
@@ -45,6 +51,9 @@ class AudioManager : public engine::Component {
 
   void Shot(const std::string& Sound);
   void PopShot();
+  // A short buzz of the phone (a pop, a drop, a claim), with the effects switched on only.
+  void Buzz(int milliseconds = kBuzzMilliseconds);
+  static constexpr int kBuzzMilliseconds = 12;
   void MuteUnmuteMusic();
   void MuteUnmuteEffects();
 
@@ -55,8 +64,22 @@ class AudioManager : public engine::Component {
 
  private:
   const engine::AudioClip* Getsound(const std::string& sound) const;
+  // The gain the next pop may have (0 to 1), at game time `now` and this pitch.
+  float PopGain(double now, float pitch);
 
   engine::Ref<engine::AudioSource> Mysource;
+  struct PopVoice {
+    double start = 0.0;  // game time
+    float pitch = 1.0f;
+    float gain = 1.0f;
+  };
+  std::vector<PopVoice> popVoices_;
+  // For each block of the pop's samples, the loudest of the rest of the clip from there on,
+  // relative to its peak; remade when the pop clip or the Win clip changes.
+  std::vector<float> popTail_;
+  const void* popTailOf_ = nullptr;
+  const void* popBudgetOf_ = nullptr;
+  float popBudget_ = 0.0f;  // 0: not limited
 };
 
 }  // namespace toyswap

@@ -8,7 +8,7 @@ namespace toyswap {
 
 void ButtonSound::OnStart() {
   if (engine::Button* button = Object()->GetComponent<engine::Button>()) {
-    button->OnClick.Add(&ButtonSound::Playsound);
+    button->OnPress.Add(&ButtonSound::Playsound);
   }
 }
 

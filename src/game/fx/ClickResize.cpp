@@ -18,10 +18,13 @@ void ClickResize::OnStart() {
   button->OnClick.Add([self] {
     if (ClickResize* c = self.Get()) c->Clicked();
   });
+  button->OnPress.Add([self] {
+    if (!self.Get()) return;
+    if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Click");
+  });
 }
 
 void ClickResize::Clicked() {
-  if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Click");
   AnimSequence.Kill();
   engine::GameObject* self = Object();
   self->SetLocalScale(StartSize);

@@ -11,6 +11,7 @@
 #include "game/economy/TradableScriptable.h"
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/CoinFlight.h"
 #include "game/fx/TouchShield.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -142,6 +143,8 @@ void WinPanel::OnActivated() {
 
 void WinPanel::OnDeactivated() {
   ArrowSequence.Kill();
+  // The row of won toys goes with the card; the next win lays out its own.
+  if (engine::GameObject* row = WonToys.Get()) GetScene().DestroyChildren(row);
 }
 
 void WinPanel::OnFrame(float /*dt*/) {
@@ -165,6 +168,7 @@ void WinPanel::WatchAdd() {
 void WinPanel::PayReward(int factor, std::uint32_t round) {
   if (paid_ || round != round_) return;  // paid some other way already
   paid_ = true;
+  CoinFlight::ToCounter(EanedBarObject.Get());
   if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
   ArrowSequence.Kill();
@@ -173,6 +177,7 @@ void WinPanel::PayReward(int factor, std::uint32_t round) {
 }
 
 void WinPanel::Claim() {
+  if (!paid_) CoinFlight::ToCounter(EanedBarObject.Get());
   if (GameManager* game = GameManager::Instance()) game->Reset();
   PayClaimOnce();   // the reset may have paid it already
   ShieldTouches();  // a double tap's second touch would land on the shelf under Claim

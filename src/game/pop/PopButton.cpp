@@ -3,6 +3,7 @@
 #include "game/economy/PriceManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/fx/AudioManager.h"
+#include "game/fx/SoundNames.h"
 #include "game/shelf/ShelfButtonParts.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -41,13 +42,14 @@ bool PopButton::CanUse() const {
 
 void PopButton::ClickedButton() {
   if (CanUse()) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kPick);
     if (ViewManager* view = ViewManager::Instance()) view->CreateToy(PopToy, MyData);
     return;
   }
   PriceManager* pm = PriceManager::Instance();
   if (!pm || !MyData) return;
+  // The purchase plays its own chime.
   pm->BuyItem(*MyData, [self = engine::Ref<PopButton>(this)] {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Get");
     if (PopButton* b = self.Get()) b->RefreshButton();
   });
 }

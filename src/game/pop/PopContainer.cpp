@@ -1,5 +1,8 @@
 #include "game/pop/PopContainer.h"
 
+#include "game/fx/AudioManager.h"
+#include "game/fx/SoundNames.h"
+#include "game/pop/PopCheer.h"
 #include "game/pop/Popit.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -16,6 +19,8 @@ std::int32_t BubbleCount(const engine::GameObject& board) {
 
 void PopContainer::OnCreated() {
   PopsCount = BubbleCount(*Object());
+  width_ = Object()->LocalScale().x;
+  if (engine::GameObject* shadow = Shadow.Get()) shadowX_ = shadow->LocalPosition().x;
 }
 
 void PopContainer::PoppedOne() {
@@ -25,20 +30,28 @@ void PopContainer::PoppedOne() {
 
 void PopContainer::RotateAndResetPop() {
   engine::GameObject* board = Object();
-  const float x0 = board->LocalScale().x;
   // A turn that is still running (a board whose count is short pops on during it) stops
-  // where it is; the new one turns from there.
+  // where it is; the new one turns from there to the mirror of the side the board shows
+  // now (edge-on, on to where the stopped turn was going), at its whole width.
+  const float scale = board->LocalScale().x * width_;
+  const float showing = scale > 0.0f ? 1.0f : scale < 0.0f ? -1.0f : -side_;
+  side_ = -showing;
   turn_.Kill();
+  // Finished: the board is cheered, then turns with a flap.
+  if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kDone);
+  PopCheer::Celebrate(*board);
   const engine::Ref<PopContainer> self(this);
   turn_ = engine::Sequence::Create(GetScene());
   turn_.AppendInterval(kTurnWait)
+      .AppendCallback([] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kTurn);
+      })
       .Append(engine::TweenScaleX(board, 0.0f, kTurnHalf).OnComplete([self] {
         if (PopContainer* c = self.Get()) c->ResetAllChildren();
       }))
-      .Append(engine::TweenScaleX(board, -x0, kTurnHalf));
+      .Append(engine::TweenScaleX(board, side_ * width_, kTurnHalf));
   if (engine::GameObject* shadow = Shadow.Get()) {
-    turn_.Join(
-        engine::TweenLocalMoveX(shadow, -shadow->LocalPosition().x, kTurnHalf).SetSnapping(false));
+    turn_.Join(engine::TweenLocalMoveX(shadow, side_ * shadowX_, kTurnHalf).SetSnapping(false));
   }
   turn_.BindTo(engine::Ref<engine::SceneEntity>(this)).Play();
 }

@@ -15,9 +15,12 @@
 
 namespace toyswap {
 namespace {
-constexpr engine::Color kPopped{1, 1, 1, 1};
-// All but invisible: the board's dimple shows through, pressed in.
-constexpr engine::Color kAfterReset{1, 1, 1, 0.02f};
+// A popped bubble is all but invisible: the board's own dimple shows through, pressed in.
+constexpr float kPoppedAlpha = 0.02f;
+// The pop's burst: its ring takes the bubble's colour, lightened this much towards white,
+// and grows a little larger than the bubble.
+constexpr float kRingWhite = 0.45f;
+constexpr float kBurstScale = 1.4f;
 // Screen points are taken into the world at this depth along the camera's view (it leaves x
 // and y alone for the orthographic camera).
 constexpr float kWorldDepth = 10.0f;
@@ -27,6 +30,7 @@ void Popit::OnCreated() {
   if (engine::GameObject* parent = Object()->Parent())
     MyContainer = parent->GetComponent<PopContainer>();
   MyRenderer = Object()->GetComponent<engine::SpriteRenderer>();
+  if (engine::SpriteRenderer* sprite = MyRenderer.Get()) fresh_ = sprite->GetColor();
 }
 
 void Popit::OnFrame(float /*dt*/) {
@@ -70,19 +74,29 @@ void Popit::PopMe() {
   if (AlreadyPopped) return;
   AlreadyPopped = true;
   if (PopContainer* board = MyContainer.Get()) board->PoppedOne();
-  if (engine::SpriteRenderer* sprite = MyRenderer.Get()) sprite->SetColor(kPopped);
+  if (engine::SpriteRenderer* sprite = MyRenderer.Get())
+    sprite->SetColor({fresh_.r, fresh_.g, fresh_.b, kPoppedAlpha});
   GameManager* game = GameManager::Instance();
   if (game && game->ParticleThing) {
-    if (engine::GameObject* effect = GetScene().Instantiate(game->ParticleThing, Object(), false))
+    if (engine::GameObject* effect = GetScene().Instantiate(game->ParticleThing, Object(), false)) {
       effect->SetLocalPosition({0, 0, 0});
+      effect->SetLocalScale(effect->LocalScale() * kBurstScale);
+      if (auto* ring = effect->GetComponent<engine::SpriteRenderer>()) {
+        const auto light = [](float c) { return c + (1.0f - c) * kRingWhite; };
+        ring->SetColor({light(fresh_.r), light(fresh_.g), light(fresh_.b), 1.0f});
+      }
+    }
   }
-  if (AudioManager* audio = AudioManager::Instance()) audio->PopShot();
+  if (AudioManager* audio = AudioManager::Instance()) {
+    audio->PopShot();
+    audio->Buzz();
+  }
 }
 
 void Popit::Reset() {
   ShouldPop = false;
   AlreadyPopped = false;
-  if (engine::SpriteRenderer* sprite = MyRenderer.Get()) sprite->SetColor(kAfterReset);
+  if (engine::SpriteRenderer* sprite = MyRenderer.Get()) sprite->SetColor(fresh_);
 }
 
 }  // namespace toyswap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Math.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -16,7 +17,8 @@ class PopContainer;
 // One bubble of a pop board: a direct child of the board's root, with its own sprite and
 // its own circular hit area. A press on it pops it; so does the pointer sliding onto it,
 // or across it between two samples of a fast slide, while held down. A popped bubble is
-// white until the board turns over and resets it.
+// drawn as the board's own dimple (its sprite all but clear) with a burst in its colour,
+// until the board turns over and the reset raises it again in the colour it was made with.
 class Popit : public engine::Component,
               public engine::IPointerEnterHandler,
               public engine::IPointerDownHandler {
@@ -39,6 +41,8 @@ class Popit : public engine::Component,
 
  private:
   void PopIfCrossed(const engine::Pointer& pointer);
+
+  engine::Color fresh_{1, 1, 1, 1};  // the sprite's colour as made
 };
 
 }  // namespace toyswap

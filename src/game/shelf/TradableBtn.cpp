@@ -8,6 +8,7 @@
 #include "game/shelf/ShelfButtonParts.h"
 #include "game/trade/InstatiatedSprite.h"
 #include "game/trade/TableLayout.h"
+#include "game/trade/TableReaction.h"
 #include "game/trade/TradeTableManager.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -85,7 +86,8 @@ void TradableBtn::DropIt(engine::Vec2 Hitpoint, float MaximumHeight) {
   const std::int32_t order = view->GetIncrementLayers();
   if (auto* item = copy->GetComponent<InstatiatedSprite>())
     item->InitiateItem(SpriteRep, order, MyID);
-  PlaceLandingStars(GetScene(), holder->TransformPoint(place));
+  PlaceLandingStarsOn(*copy);
+  TableReaction::Dropped();
   if (PriceManager* pm = PriceManager::Instance()) {
     const std::int32_t left = pm->TradedIdem(MyID);
     if (engine::Text* t = HasAmountText.Get()) t->SetText(std::to_string(left));

@@ -38,4 +38,11 @@ void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world) {
     stars->SetPosition(world);
 }
 
+void PlaceLandingStarsOn(engine::GameObject& toy) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm || !gm->StarsParticles || !toy.ActiveInHierarchy()) return;
+  if (engine::GameObject* stars = toy.GetScene().Instantiate(gm->StarsParticles, &toy, false))
+    stars->SetLocalPosition({0, 0, 0});
+}
+
 }  // namespace toyswap

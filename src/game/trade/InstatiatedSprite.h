@@ -38,5 +38,8 @@ class InstatiatedSprite : public engine::Component {
 // StarsParticles, placed on the table so that it goes when the table is hidden; it removes
 // itself once it has played). Nothing is placed while the table is hidden.
 void PlaceLandingStars(engine::Scene& scene, engine::Vec3 world);
+// The same burst on the toy itself, so that it follows the toy as the toy settles (a drop
+// below the table's lower line hops up to it).
+void PlaceLandingStarsOn(engine::GameObject& toy);
 
 }  // namespace toyswap

@@ -62,9 +62,9 @@ inline constexpr engine::Vec3 kBotHandPark{kBotShoulder.x * 3.0f, 9.0f, 0.0f};
 inline constexpr float kSwapArcX = 0.9f;  // the bot's pile passes on the left
 inline constexpr float kSwapArcScale = 0.6f;
 
-// The speech bubble beside the robot's head, on the side of the home button (which is
-// smaller than the coin counter), clear of both and of the bot's buttons.
-inline constexpr engine::Vec2 kBubble{-1.75f, 5.2f};
+// The speech bubble at the robot's side, over the far rim and the bot's first button: under
+// the home button, clear of the robot's face and of both piles.
+inline constexpr engine::Vec2 kBubble{-1.6f, 4.6f};
 
 // The point in a pile's room nearest to `local` (a position under the holder).
 inline engine::Vec3 ClampToPile(engine::Vec3 local) {

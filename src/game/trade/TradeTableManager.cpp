@@ -9,6 +9,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/ViewManager.h"
 #include "game/trade/InstatiatedSprite.h"
+#include "game/trade/RobotFace.h"
+#include "game/trade/TableReaction.h"
 #include "game/trade/TableToys.h"
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
@@ -155,6 +157,7 @@ void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
   const engine::Ref<TradeTableManager> self(this);
   switch (answer) {
     case BotAnswer::Kind::Refuse:
+      RobotFace::Show(RobotFace::Face::Thinking);
       AnimateUserHand(Pos,
                       [self] {
                         if (TradeTableManager* t = self.Get()) t->BotSayNo();
@@ -162,6 +165,7 @@ void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
                       {});
       break;
     case BotAnswer::Kind::BotAdds:
+      RobotFace::Show(RobotFace::Face::Thinking);
       AnimateUserHand(
           Pos,
           [self] {
@@ -172,6 +176,7 @@ void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
           });
       break;
     case BotAnswer::Kind::Accept:
+      RobotFace::Show(RobotFace::Face::Pleased);
       AmountToWin = reward;
       LockTable = true;
       // Decided: from here the bot's toys and the reward are the player's, saved as such,
@@ -188,6 +193,7 @@ void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
                       {});
       break;
     case BotAnswer::Kind::Lose:
+      RobotFace::Show(RobotFace::Face::Sad);
       LockTable = true;
       AnimateUserHand(Pos,
                       [self] {
@@ -205,6 +211,7 @@ void TradeTableManager::Respond(BotAnswer::Kind answer, engine::GameObject* Pos,
 }
 
 void TradeTableManager::BotSayNo() {
+  TableReaction::Refused();
   SetShown(BotAngryMessage, true);
   CanDoOtherAction = true;
 }
@@ -232,6 +239,7 @@ void TradeTableManager::AddBotToy(bool endsAction) {
     return;
   }
   const std::string id = ItemId(*toy);
+  RobotFace::Show(RobotFace::Face::Pleased, TableReaction::kPleasedSeconds);
   copy->SetName(id);
   copy->SetLocalPosition({0.0f, table_layout::kBotToyEntryY, 0.0f});
   const std::int32_t order = view->GetIncrementLayers();
@@ -244,6 +252,7 @@ void TradeTableManager::AddBotToy(bool endsAction) {
         engine::GameObject* o = landed.Get();
         if (!o) return;  // a reset took it off the table, and freed the table itself
         PlaceLandingStars(o->GetScene(), o->Position());
+        TableReaction::Landed();
         if (TradeTableManager* t = self.Get(); t && endsAction) t->CanDoOtherAction = true;
       });
   AddBotScore(toy->TradeScore);
@@ -368,6 +377,7 @@ void TradeTableManager::LetsTrade() {
   const float middle = (b.y + u.y) * 0.5f;
   const engine::Vec3 small{table_layout::kSwapArcScale, table_layout::kSwapArcScale, 1.0f};
   const engine::Vec3 whole = bot->LocalScale();
+  TableReaction::Swapped();
   Tradesequence = engine::Sequence::Create(GetScene());
   Tradesequence.BindTo(this)
       .Append(engine::TweenLocalMove(bot, {-table_layout::kSwapArcX, middle, b.z}, kSwapStep))

@@ -34,8 +34,8 @@ void AudioSource::SetPitch(float pitch) {
   if (AudioSystem* system = Attached()) system->GetMixer().SetPitch(sourceId_, pitch_);
 }
 
-void AudioSource::PlayOneShot(const AudioClip& clip) {
-  if (AudioSystem* system = Attached()) system->PlayOneShot(sourceId_, clip, pitch_, volume_);
+void AudioSource::PlayOneShot(const AudioClip& clip, float gain) {
+  if (AudioSystem* system = Attached()) system->PlayOneShot(sourceId_, clip, pitch_, volume_, gain);
 }
 
 void AudioSource::SetClip(const AudioClip& clip) {

@@ -24,7 +24,8 @@ class AudioSource : public Component {
   void SetVolume(float volume);
   float Pitch() const { return pitch_; }
   void SetPitch(float pitch);
-  void PlayOneShot(const AudioClip& clip);
+  // `gain` (0 to 1) scales this shot alone.
+  void PlayOneShot(const AudioClip& clip, float gain = 1.0f);
 
   // The music. Setting a clip stops what played; Play starts it from its beginning.
   void SetClip(const AudioClip& clip);

@@ -45,10 +45,10 @@ RecordingAudioBackend* AudioSystem::Recording() const {
 }
 
 void AudioSystem::PlayOneShot(Mixer::SourceId source, const AudioClip& clip, float pitch,
-                              float volume) {
+                              float volume, float gain) {
   if (clip.Empty()) return;
-  backend_->OnShot(PlayedShot{clip.Name(), pitch, volume, scene_.FrameCount()});
-  mixer_.PlayOneShot(source, clip, pitch);
+  backend_->OnShot(PlayedShot{clip.Name(), pitch, volume * gain, scene_.FrameCount()});
+  mixer_.PlayOneShot(source, clip, pitch, gain);
 }
 
 }  // namespace engine

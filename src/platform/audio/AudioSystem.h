@@ -43,8 +43,10 @@ class AudioSystem final : public FrameSystem {
   void SetPaused(bool paused);
   bool IsPaused() const { return mixer_.IsPaused(); }
 
-  // A source's shot: told to the backend (with the frame it starts in), then mixed.
-  void PlayOneShot(Mixer::SourceId source, const AudioClip& clip, float pitch, float volume);
+  // A source's shot: told to the backend (with the frame it starts in and its volume, the
+  // source's times the shot's own gain), then mixed.
+  void PlayOneShot(Mixer::SourceId source, const AudioClip& clip, float pitch, float volume,
+                   float gain = 1.0f);
 
  private:
   Scene& scene_;

@@ -45,6 +45,7 @@ struct Voice {
   double position = 0.0;
   double step = 1.0;
   Mixer::SourceId source = 0;
+  float gain = 1.0f;
 };
 
 struct DeviceSource {
@@ -136,8 +137,9 @@ void Mixer::Impl::Apply(Command& c) {
       source->pitch = c.pitch;
       break;
     case Command::Kind::Shot:
+      if (!(c.volume > 0.0f)) break;  // a shot at gain 0 is not voiced
       if (voices.size() >= kMaxVoices) voices.erase(voices.begin());
-      voices.push_back(Voice{std::move(c.samples), 0.0, c.pitch * c.rateRatio, c.id});
+      voices.push_back(Voice{std::move(c.samples), 0.0, c.pitch * c.rateRatio, c.id, c.volume});
       shotsStarted.fetch_add(1, std::memory_order_relaxed);
       break;
     case Command::Kind::Music:
@@ -162,7 +164,7 @@ void Mixer::Impl::Render(float* out, std::size_t frames) {
   std::fill(out, out + frames, 0.0f);
   for (Voice& v : voices) {
     const DeviceSource* source = Find(v.source);
-    const float gain = source ? source->volume : 0.0f;
+    const float gain = source ? source->volume * v.gain : 0.0f;
     const std::vector<float>& s = *v.samples;
     for (std::size_t i = 0; i < frames; ++i) {
       if (v.position >= static_cast<double>(s.size())) break;
@@ -194,7 +196,17 @@ void Mixer::Impl::Render(float* out, std::size_t frames) {
   }
 
   for (std::size_t i = 0; i < frames; ++i)
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    out[i] = Mixer::Limit(out[i]);
+}
+
+float Mixer::Limit(float sample) {
+  const float magnitude = std::abs(sample);
+  if (!(magnitude > kLimiterKnee)) return std::isnan(sample) ? 0.0f : sample;
+  // Above the knee, tanh bends the rest of the way: its slope at the knee is 1 (no kink),
+  // and it stays within full scale however loud the sum.
+  constexpr float kRoom = 1.0f - kLimiterKnee;
+  const float bent = kLimiterKnee + kRoom * std::tanh((magnitude - kLimiterKnee) / kRoom);
+  return std::copysign(bent, sample);
 }
 
 Mixer::Mixer(int sampleRate)
@@ -237,10 +249,11 @@ void Mixer::SetPitch(SourceId id, float pitch) {
   impl_->Push(std::move(c));
 }
 
-void Mixer::PlayOneShot(SourceId id, const AudioClip& clip, float pitch) {
+void Mixer::PlayOneShot(SourceId id, const AudioClip& clip, float pitch, float gain) {
   if (clip.Empty() || !impl_->gameSources.contains(id)) return;
   Command c(Command::Kind::Shot, id);
   c.pitch = UsablePitch(pitch);
+  c.volume = UsableVolume(gain);
   c.rateRatio = static_cast<double>(clip.SampleRate()) / sampleRate_;
   c.samples = clip.Buffer();
   impl_->Push(std::move(c));

@@ -10,8 +10,10 @@ class AudioClip;
 
 // The engine's own mixer: one-shot voices, each resampled by the pitch its source had
 // when the shot started and scaled by its source's volume at mix time; one music clip per
-// source (looping or not, at the source's current pitch and volume); all summed and
-// clipped to [-1, 1], mono, at one sample rate.
+// source (looping or not, at the source's current pitch and volume); all summed, mono, at
+// one sample rate, and brought into [-1, 1] by a soft limiter: what stays under
+// kLimiterKnee passes untouched, louder peaks bend smoothly towards full scale instead of
+// being cut flat.
 //
 // It has two sides. The game's side (the methods above Mix) is called on the main thread;
 // each call queues a command. The device's side is Mix, called by one thread at a time
@@ -22,6 +24,7 @@ class Mixer {
  public:
   using SourceId = std::uint32_t;
   static constexpr std::size_t kMaxVoices = 64;  // beyond this the oldest voice stops
+  static constexpr float kLimiterKnee = 0.8f;
 
   explicit Mixer(int sampleRate);
   ~Mixer();
@@ -36,8 +39,9 @@ class Mixer {
   void RemoveSource(SourceId id);
   void SetVolume(SourceId id, float volume);
   void SetPitch(SourceId id, float pitch);
-  // An empty clip plays nothing.
-  void PlayOneShot(SourceId id, const AudioClip& clip, float pitch);
+  // An empty clip plays nothing. `gain` (0 to 1) scales this shot alone, on top of its
+  // source's volume.
+  void PlayOneShot(SourceId id, const AudioClip& clip, float pitch, float gain = 1.0f);
   // Starts the clip from its beginning as the source's music, replacing any before.
   void PlayMusic(SourceId id, const AudioClip& clip, bool loop);
   void SetMusicLoop(SourceId id, bool loop);
@@ -50,6 +54,10 @@ class Mixer {
   // pause never touches them). Commands still arrive and take effect. Any thread.
   void SetPaused(bool paused);
   bool IsPaused() const;
+
+  // The soft limiter, sample by sample: odd, continuous and smooth, the identity up to
+  // kLimiterKnee, never beyond full scale.
+  static float Limit(float sample);
 
   // The device's side: renders `frames` mono samples into `out`.
   void Mix(float* out, std::size_t frames);

@@ -33,6 +33,7 @@ void Button::OnPointerDown(const PointerEvent&) {
   held_ = true;
   over_ = true;
   ShowState();
+  if (IsActiveAndAlive()) OnPress.Invoke();
 }
 
 void Button::OnPointerUp(const PointerEvent&) {

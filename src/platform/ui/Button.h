@@ -15,7 +15,9 @@ class Graphic;
 // OnClick while the button is interactable and active. While the finger is held on it, the
 // target graphic (by default the image on the same object) shows the pressed tint; a button
 // that is not interactable shows the disabled tint and ignores touches. The tints multiply
-// the graphic's own colour, which the game stays free to set and fade.
+// the graphic's own colour, which the game stays free to set and fade. OnPress is raised
+// as a finger goes down on an interactable, active button, in that frame, before any click
+// (for the touch's own answer: its sound; the action waits for OnClick).
 class Button : public Component,
                public IPointerDownHandler,
                public IPointerUpHandler,
@@ -24,6 +26,7 @@ class Button : public Component,
                public IPointerClickHandler {
  public:
   Event OnClick;
+  Event OnPress;
 
   Color NormalTint = Color::White();
   Color PressedTint{0.78f, 0.78f, 0.78f, 1.0f};

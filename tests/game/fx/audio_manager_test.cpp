@@ -199,6 +199,48 @@ TEST(AudioManager, PopsAtARandomPitchAndTheNextShotIsBackAtOne) {
   EXPECT_EQ(run.Shots().back().Pitch, 1.0f);
 }
 
+// The loudest a player can make the pops: two hands swiping fast, eight bubbles a frame
+// for a second, over the music. Each pop beyond what the budget holds plays quieter or not
+// at all, so the swipe never passes the peak of "Win" played alone over the same music,
+// and nothing reaches the limiter; yet the swipe is heard all along.
+TEST(AudioManager, AFastTwoHandSwipeNeverPassesTheWinsPeak) {
+  const auto loudest = [](bool swipe) {
+    SoundRun run;
+    run.audio->EnsureSounds();
+    engine::AudioSystem& system = run.game.GetScene().Get<engine::AudioSystem>();
+    system.Recording()->SetKeepOutput(true);
+    if (run.music) run.music->Play();
+    run.game.Frames(1);
+    std::size_t heardFrames = 0;
+    if (swipe) {
+      for (int frame = 0; frame < 60; ++frame) {
+        const std::size_t before = run.Shots().size();
+        for (int i = 0; i < 8; ++i)
+          run.audio->PopShot();
+        bool heard = false;
+        for (std::size_t i = before; i < run.Shots().size(); ++i)
+          heard = heard || run.Shots()[i].Volume > 0.0f;
+        heardFrames += heard ? 1 : 0;
+        EXPECT_EQ(run.Shots().size(), before + 8) << "every pop is told";
+        run.game.Frames(1);
+      }
+      EXPECT_GE(heardFrames, 20u) << "the swipe goes quiet";
+    } else {
+      run.audio->Shot("Win");
+    }
+    run.game.Wait(1.2);
+    float peak = 0.0f;
+    for (float s : system.Recording()->Output())
+      peak = std::max(peak, std::abs(s));
+    return peak;
+  };
+  const float win = loudest(false);
+  const float swipe = loudest(true);
+  EXPECT_GT(win, 0.25f);
+  EXPECT_LE(swipe, win + 1e-4f);
+  EXPECT_LT(swipe, engine::Mixer::kLimiterKnee);
+}
+
 TEST(AudioManager, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
   SoundRun run;
   engine::Scene& s = run.game.GetScene();
@@ -215,7 +257,7 @@ TEST(AudioManager, ASecondManagerDestroysItsOwnObjectAndTheFirstStays) {
 
 // The click is added once, at the first active frame, and survives the button being hidden
 // and shown again; a button without the component stays silent.
-TEST(ButtonSound, EveryClickOfItsButtonPlaysClickOnce) {
+TEST(ButtonSound, EveryPressOfItsButtonPlaysClickOnceAndTheClickNothingMore) {
   SoundRun run;
   engine::Scene& s = run.game.GetScene();
   engine::GameObject* object = s.CreateObject("Button");
@@ -223,15 +265,16 @@ TEST(ButtonSound, EveryClickOfItsButtonPlaysClickOnce) {
   auto* button = object->AddComponent<engine::Button>();
   object->AddComponent<ButtonSound>();
   auto* silent = s.CreateObject("Silent")->AddComponent<engine::Button>();
-  button->OnClick.Invoke();  // before its first frame: nothing yet
+  button->OnPress.Invoke();  // before its first frame: nothing yet
   run.game.Frames(1);
+  button->OnPress.Invoke();
   button->OnClick.Invoke();
   object->SetActive(false);
   run.game.Frames(1);
   object->SetActive(true);
   run.game.Frames(1);
-  button->OnClick.Invoke();
-  silent->OnClick.Invoke();
+  button->OnPress.Invoke();
+  silent->OnPress.Invoke();
   ASSERT_EQ(run.Shots().size(), 2u);
   for (const engine::PlayedShot& shot : run.Shots()) {
     EXPECT_EQ(shot.Clip, "Click");

@@ -1,5 +1,5 @@
-// ClickResize: every click plays "Click" and punches the scale from the rest size, so fast
-// clicks end at the rest size.
+// ClickResize: every press plays "Click" and every click punches the scale from the rest
+// size, so fast clicks end at the rest size.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,6 +38,9 @@ TEST(ClickResize, FastClicksEachClickAndPunchAndEndAtTheRestSize) {
   game.Frames(1);
   engine::GameObject* o = button->Object();
   for (int click = 0; click < 3; ++click) {
+    const engine::Vec3 before = o->LocalScale();
+    button->OnPress.Invoke();
+    EXPECT_EQ(o->LocalScale(), before) << "the press only sounds";
     button->OnClick.Invoke();
     // A click in the middle of a punch starts again from the rest size.
     EXPECT_EQ(o->LocalScale(), rest) << click;

@@ -40,12 +40,23 @@ TEST(Sounds, EachHasItsNameLengthLevelAndQuietEdges) {
     double shortest, longest;
     float peak;
   };
+  constexpr float kEffect = GameSoundBank::kEffectPeak;
   const Case cases[] = {
-      {bank.Win, "Win", 0.8, 1.2, GameSoundBank::kEffectPeak},
-      {bank.Lost, "Lost", 0.8, 1.2, GameSoundBank::kEffectPeak},
-      {bank.Get, "Get", 0.2, 0.6, GameSoundBank::kEffectPeak},
-      {bank.Click, "Click", 0.01, 0.05, GameSoundBank::kEffectPeak},
-      {bank.Pop, "Pop", 0.06, 0.1, GameSoundBank::kEffectPeak},
+      {bank.Win, "Win", 0.8, 1.2, GameSoundBank::kWinPeak},
+      {bank.Lost, "Lost", 0.8, 1.2, kEffect},
+      {bank.Get, "Get", 0.2, 0.6, kEffect},
+      {bank.Click, "Click", 0.01, 0.05, kEffect},
+      {bank.Pop, "Pop", 0.06, 0.1, kEffect},
+      {bank.Press, "Press", 0.03, 0.1, kEffect},
+      {bank.Drop, "Drop", 0.1, 0.3, kEffect},
+      {bank.Land, "Land", 0.15, 0.35, kEffect},
+      {bank.Swap, "Swap", 0.6, 1.0, kEffect},
+      {bank.Refuse, "Refuse", 0.2, 0.5, kEffect},
+      {bank.Coins, "Coins", 0.3, 0.8, kEffect},
+      {bank.Turn, "Turn", 0.1, 0.4, kEffect},
+      {bank.Done, "Done", 0.3, 0.8, kEffect},
+      {bank.Tab, "Tab", 0.03, 0.1, kEffect},
+      {bank.Pick, "Pick", 0.1, 0.3, kEffect},
       {bank.Music, "Tune", 20.0, 40.0, GameSoundBank::kMusicPeak},
   };
   for (const Case& c : cases) {
@@ -66,25 +77,53 @@ TEST(Sounds, EachHasItsNameLengthLevelAndQuietEdges) {
 }
 
 // The worst overlap: three copies of each effect starting together, over the music at its
-// volume (0.1), never reach full scale, where the mixer would clip.
+// volume (0.1), stay under full scale, and but for "Win" (heard once at a time) under the
+// mixer's limiter.
 TEST(Sounds, ThreeEffectsAtOnceOverTheMusicDoNotClip) {
   const GameSoundBank& bank = SoundBank();
-  for (const engine::AudioClip* clip : {&bank.Win, &bank.Lost, &bank.Get, &bank.Click, &bank.Pop}) {
+  std::vector<const engine::AudioClip*> effects{&bank.Win, &bank.Lost, &bank.Get, &bank.Click,
+                                                &bank.Pop};
+  for (const engine::AudioClip* clip : bank.Events())
+    effects.push_back(clip);
+  for (const engine::AudioClip* clip : effects) {
     SCOPED_TRACE(clip->Name());
     engine::Mixer mixer(engine::AudioClip::kDefaultSampleRate);
-    const auto effects = mixer.AddSource(1.0f, 1.0f);
+    const auto source = mixer.AddSource(1.0f, 1.0f);
     const auto music = mixer.AddSource(0.1f, 1.0f);
     mixer.PlayMusic(music, bank.Music, true);
     for (int i = 0; i < 3; ++i)
-      mixer.PlayOneShot(effects, *clip, 1.0f);
+      mixer.PlayOneShot(source, *clip, 1.0f);
     std::vector<float> out(clip->FrameCount() + 64);
     mixer.Mix(out.data(), out.size());
     float loudest = 0.0f;
     for (float s : out)
       loudest = std::max(loudest, std::abs(s));
-    EXPECT_LT(loudest, 0.99f);
+    EXPECT_LT(loudest, clip == &bank.Win ? 0.99f : engine::Mixer::kLimiterKnee);
     EXPECT_GT(loudest, 0.3f);
   }
+}
+
+float Rms(const engine::AudioClip& clip) {
+  double sum = 0.0;
+  for (float s : clip.Samples())
+    sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(clip.FrameCount())));
+}
+
+float Db(float ratio) {
+  return 20.0f * std::log10(ratio);
+}
+
+// The mix: "Win" is the loudest effect, at least 2 dB over every other's peak, and "Lost",
+// as long as it, is softer on the whole too.
+TEST(Sounds, WinIsTheLoudestEffectAndLostSofterThanWin) {
+  const GameSoundBank& bank = SoundBank();
+  std::vector<const engine::AudioClip*> others{&bank.Lost, &bank.Get, &bank.Click, &bank.Pop};
+  for (const engine::AudioClip* clip : bank.Events())
+    others.push_back(clip);
+  for (const engine::AudioClip* clip : others)
+    EXPECT_GE(Db(Peak(bank.Win) / Peak(*clip)), 2.0f) << clip->Name();
+  EXPECT_GE(Db(Rms(bank.Win) / Rms(bank.Lost)), 1.5f);
 }
 
 // The pop is played a little faster or slower each time; it stays a short pop.

@@ -44,14 +44,24 @@ inline void EnsureClips(GameFixture&) {
   ASSERT_NE(audio, nullptr);
   if (audio->PopSound.Empty())
     audio->PopSound = engine::AudioClip("pop", std::vector<float>(64, 0.1f));
-  bool hasGet = false;
-  for (const engine::AudioClip& clip : audio->GameSounds)
-    hasGet = hasGet || clip.Name() == "Get";
-  if (!hasGet) audio->GameSounds.emplace_back("Get", std::vector<float>(64, 0.1f));
+  for (const char* name : {"Get", "Pick"}) {
+    bool has = false;
+    for (const engine::AudioClip& clip : audio->GameSounds)
+      has = has || clip.Name() == name;
+    if (!has) audio->GameSounds.emplace_back(name, std::vector<float>(64, 0.1f));
+  }
 }
 
 inline const std::vector<engine::PlayedShot>& Shots(GameFixture& game) {
   return game.GetScene().Get<engine::AudioSystem>().Recording()->Shots();
+}
+// The shots of `clip` from shot `from` on.
+inline std::size_t ShotsOf(GameFixture& game, const std::string& clip, std::size_t from) {
+  std::size_t n = 0;
+  const auto& shots = Shots(game);
+  for (std::size_t i = from; i < shots.size(); ++i)
+    n += shots[i].Clip == clip ? 1 : 0;
+  return n;
 }
 inline std::size_t PopShots(GameFixture& game) {
   const std::string& pop = toyswap::AudioManager::Instance()->PopSound.Name();

@@ -2,6 +2,7 @@
 // the middle, and the mirrored scale it leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PopTestScene.h"
@@ -12,8 +13,10 @@ namespace {
 using pop_test::PopScene;
 using pop_test::RowBoard;
 
-constexpr engine::Color kPopped{1, 1, 1, 1};
-constexpr engine::Color kReset{1, 1, 1, 0.02f};
+// A popped bubble shows the board's dimple through its all but clear sprite; the reset
+// raises it again in its own colour.
+constexpr engine::Color kPopped{pop_test::kFresh.r, pop_test::kFresh.g, pop_test::kFresh.b, 0.02f};
+constexpr engine::Color kReset = pop_test::kFresh;
 
 TEST(PopBoard, CountsItsDirectChildrenButOne) {
   struct Case {
@@ -149,6 +152,53 @@ TEST(PopBoard, TurnsOverResettingAtItsMiddleAndMirrors) {
   }
   // The effect copies stay on their bubbles through the reset (they carry no lifetime here).
   EXPECT_EQ(p.Sparks(0), 2u);
+}
+
+// A turn restarted while one runs (the board popped empty again in its second half, or a
+// pop counted at any moment of it) ends at the board's whole width, mirrored from the side
+// it showed when restarted, and the shadow at its whole offset: never narrower for good.
+TEST(PopBoard, ARestartedTurnEndsAtTheWholeWidth) {
+  const float x0 = 1.5f, s0 = 0.2f;
+  {
+    SCOPED_TRACE("popped empty again in the second half");
+    PopScene p;
+    p.Make(RowBoard("Board", 3, true, s0, x0));
+    for (std::size_t i = 0; i < 3; ++i)
+      p.Tap(p.At(i));
+    ASSERT_TRUE(p.container->IsTurning());
+    p.game.Wait(0.43);
+    RunTurnTo(p, p.s.Time(), 0.06);  // past edge-on: the bubbles are fresh, the board opens
+    ASSERT_LT(p.board->LocalScale().x, 0.0f);
+    ASSERT_GT(p.board->LocalScale().x, -x0);
+    for (std::size_t i = 0; i < 3; ++i)
+      p.Tap(p.At(i));
+    ASSERT_EQ(p.PoppedCount(), 3u) << "the taps landed on the fresh bubbles";
+    p.game.Wait(1.0);
+    EXPECT_FALSE(p.container->IsTurning());
+    EXPECT_FLOAT_EQ(p.board->LocalScale().x, x0);  // back to the side it showed
+    EXPECT_FLOAT_EQ(p.container->Shadow.Get()->LocalPosition().x, s0);
+    EXPECT_EQ(p.container->PopsCount, 3);
+  }
+  // Restarted by a counted pop at moments of the turn: the side it ends on.
+  struct Case {
+    double at;  // seconds into the first turn
+    float ends;
+  } cases[] = {{0.1, -x0}, {0.3, -x0}, {0.5, x0}, {0.65, x0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.at);
+    PopScene p;
+    p.Make(RowBoard("Board", 2, true, s0, x0));
+    p.container->PoppedOne();
+    p.container->PoppedOne();
+    RunTurnTo(p, p.s.Time(), c.at);
+    // As many pops as empty the board again (one more before its reset, two after).
+    for (int i = std::max(1, p.container->PopsCount); i > 0; --i)
+      p.container->PoppedOne();
+    p.game.Wait(1.0);
+    EXPECT_FALSE(p.container->IsTurning());
+    EXPECT_FLOAT_EQ(p.board->LocalScale().x, c.ends);
+    EXPECT_FLOAT_EQ(p.container->Shadow.Get()->LocalPosition().x, c.ends > 0 ? s0 : -s0);
+  }
 }
 
 TEST(PopBoard, PointerHeldThroughTheResetSlidesNothingUntilPressedAgain) {

@@ -133,22 +133,21 @@ TEST(PopButton, TapBuysALockedPopItAndTheNextTapPlacesIt) {
   game.TapAt(pop_play::PointOf(button));
   EXPECT_EQ(pm->GetCoins(), coins - star->Price);
   EXPECT_EQ(pm->DoesUserOwnItem("PopsShape2"), star->AmountAwarded);
-  // Two "Get" at once: the purchase's and the button's own.
-  std::vector<std::uint64_t> gets;
-  const auto& shots = pop_play::Shots(game);
-  for (std::size_t i = before; i < shots.size(); ++i) {
-    if (shots[i].Clip == "Get") gets.push_back(shots[i].Frame);
-  }
-  ASSERT_EQ(gets.size(), 2u);
-  EXPECT_EQ(gets[0], gets[1]);
+  // The purchase chimes once.
+  EXPECT_EQ(pop_play::ShotsOf(game, "Get", before), 1u);
+  EXPECT_EQ(pop_play::ShotsOf(game, "Pick", before), 0u);
   EXPECT_FALSE(button->LockIndicator.Get()->ActiveSelf());
   EXPECT_FALSE(button->PriceLock.Get()->ActiveSelf());
   EXPECT_FALSE(button->CountNotification.Get()->ActiveSelf());
   EXPECT_EQ(view->PopToy.Get(), circleBoard);  // bought, not placed yet
 
+  const std::size_t bought = pop_play::Shots(game).size();
   game.TapAt(pop_play::PointOf(button));
   EXPECT_EQ(pop_play::Pop(game)["board"], "PopsShape2");
   EXPECT_EQ(pm->GetCoins(), coins - star->Price);  // placing is free
+  // Picking an owned board has its own sound, not the purchase's.
+  EXPECT_EQ(pop_play::ShotsOf(game, "Pick", bought), 1u);
+  EXPECT_EQ(pop_play::ShotsOf(game, "Get", bought), 0u);
 }
 
 TEST(PopButton, TooFewCoinsOpenThePopUpAndChangeNothing) {

@@ -118,14 +118,13 @@ TEST(Drop, AToyIsPutDownUnderTheFingerAndHopsIntoThePlayersRoom) {
     }
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->ItemID(), "Popit0");
     EXPECT_EQ(toy->GetComponent<InstatiatedSprite>()->Mine->SortingOrder(), 3);
-    // The stars burst where the toy comes to rest.
-    engine::GameObject* stars = play.View()->TradeTable->FindChild("StarsParticles");
-    ASSERT_NE(stars, nullptr);
-    EXPECT_NEAR(stars->Position().x, settled.x, 1e-3f);
-    EXPECT_NEAR(stars->Position().y, settled.y, 1e-3f);
     play.game.Wait(0.12);
     EXPECT_NEAR(toy->Position().x, settled.x, 1e-3f);
     EXPECT_NEAR(toy->Position().y, settled.y, 1e-3f);
+    // The stars burst on the toy and go with it as it settles.
+    ASSERT_NE(toy->FindChild("StarsParticles"), nullptr);
+    EXPECT_NEAR(toy->FindChild("StarsParticles")->Position().x, settled.x, 1e-3f);
+    EXPECT_NEAR(toy->FindChild("StarsParticles")->Position().y, settled.y, 1e-3f);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -75,12 +76,44 @@ TEST(Mixer, VoicesSumAndClip) {
   mixer.PlayOneShot(b, Constant(10, 0.4f), 1.0f);
   EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.3f + 0.5f * 0.4f);
 
+  // A shot's own gain scales it on top of its source's volume.
+  mixer.PlayOneShot(b, Constant(10, 0.4f), 1.0f, 0.25f);
+  EXPECT_FLOAT_EQ(Render(mixer, 1)[0], 0.3f + 0.5f * 0.4f + 0.5f * 0.25f * 0.4f);
+
+  // Sums past the limiter's knee bend towards full scale and never reach it.
+  Mixer loud(kRate);
+  const auto c = loud.AddSource(1.0f, 1.0f);
   for (int i = 0; i < 4; ++i)
-    mixer.PlayOneShot(a, Constant(10, 0.4f), 1.0f);
-  EXPECT_EQ(Render(mixer, 1)[0], 1.0f);
+    loud.PlayOneShot(c, Constant(10, 0.4f), 1.0f);
+  const float high = Render(loud, 1)[0];
+  EXPECT_GT(high, 0.99f);
+  EXPECT_LT(high, 1.0f);
   for (int i = 0; i < 4; ++i)
-    mixer.PlayOneShot(a, Constant(10, -0.9f), 1.0f);
-  EXPECT_EQ(Render(mixer, 1)[0], -1.0f);
+    loud.PlayOneShot(c, Constant(10, -0.9f), 1.0f);
+  const float low = Render(loud, 1)[0];
+  EXPECT_LT(low, -0.99f);
+  EXPECT_GT(low, -1.0f);
+}
+
+// The limiter: the identity up to its knee, then smooth (no kink, no step), rising all the
+// way, odd, and within full scale however loud; a broken sample is silence.
+TEST(Mixer, TheLimiterBendsOnlyAboveItsKnee) {
+  EXPECT_EQ(Mixer::Limit(0.0f), 0.0f);
+  EXPECT_EQ(Mixer::Limit(0.5f), 0.5f);
+  EXPECT_EQ(Mixer::Limit(-Mixer::kLimiterKnee), -Mixer::kLimiterKnee);
+  float before = 0.0f;
+  for (int i = 1; i <= 4000; ++i) {
+    const float x = static_cast<float>(i) * 0.001f;
+    const float y = Mixer::Limit(x);
+    EXPECT_LE(y, x);
+    EXPECT_LE(y, 1.0f);
+    EXPECT_GE(y, before) << x;
+    EXPECT_LE(y - before, 0.001f + 1e-6f) << "a step at " << x;
+    EXPECT_EQ(Mixer::Limit(-x), -y);
+    before = y;
+  }
+  EXPECT_LE(Mixer::Limit(1e30f), 1.0f);
+  EXPECT_EQ(Mixer::Limit(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(Mixer, MusicLoopsOrEndsAndStops) {
