@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/input/PointerEvents.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -14,14 +16,16 @@ namespace toyswap {
 class PopContainer;
 
 // One bubble of a pop board: a direct child of the board's root, with its own sprite and
-// its own circular hit area. A press on it pops it; so does the pointer sliding onto it,
-// or across it between two samples of a fast slide, while held down. A popped bubble is
+// its own circular hit area. A press on it pops it; so does a finger sliding onto it, or
+// across it between two samples of a fast slide, while held down: every finger on the
+// screen at once, each on its own. A popped bubble is
 // white until the board turns over and resets it.
 class Popit : public engine::Component,
               public engine::IPointerEnterHandler,
               public engine::IPointerDownHandler {
  public:
-  // The primary pointer is held, as this bubble saw it at its last frame step.
+  // A pointer is held, as this bubble saw it at its last frame step (one that went down
+  // since the bubble's last reset).
   bool ShouldPop = false;
   bool AlreadyPopped = false;
   engine::Ref<PopContainer> MyContainer;           // the board on the parent object
@@ -38,7 +42,11 @@ class Popit : public engine::Component,
   void OnFrame(float dt) override;
 
  private:
-  void PopIfCrossed(const engine::Pointer& pointer);
+  void PopIfCrossed(const engine::Pointer& pointer, std::uint32_t sliding);
+
+  // The pointers (Pointer::Bit) behind ShouldPop: each went down since the last reset and
+  // is still held, so its slides pop.
+  std::uint32_t heldSeen_ = 0;
 };
 
 }  // namespace toyswap
