@@ -70,11 +70,12 @@ class TableFit final : public engine::Component {
   engine::Ref<engine::GameObject> Backdrop;
   engine::Ref<engine::RectTransform> Bubble;
 
-  // The table's scale and height for a screen showing world y -halfHeight to halfHeight.
-  static engine::Vec2 Fit(float halfHeight) {
+  // The table's scale and height for a screen whose safe area runs from world y `bottom`
+  // to `top` (the top bar and the shelf keep inside it).
+  static engine::Vec2 Fit(float bottom, float top) {
     constexpr float kPixelsPerUnit = 192.0f;
-    const float foot = -halfHeight + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
-    const float ceiling = halfHeight - kTopBar / kPixelsPerUnit;
+    const float foot = bottom + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
+    const float ceiling = top - kTopBar / kPixelsPerUnit;
     const float scale = std::clamp((ceiling - foot) / (kTop - kFoot), 0.5f, 1.0f);
     return {scale, foot - kFoot * scale};
   }
@@ -88,9 +89,10 @@ class TableFit final : public engine::Component {
     const engine::Camera* camera = GetScene().Find<engine::Camera>();
     if (!camera) return;
     const float halfHeight = camera->HalfHeight();
-    if (halfHeight == applied_) return;
-    applied_ = halfHeight;
-    const engine::Vec2 fit = Fit(halfHeight);
+    const engine::Vec3 applied{halfHeight, camera->SafeBottom(), camera->SafeTop()};
+    if (applied == applied_) return;
+    applied_ = applied;
+    const engine::Vec2 fit = Fit(applied.y, applied.z);
     engine::GameObject* table = Object();
     const engine::Vec3 at = table->LocalPosition();
     table->SetLocalPosition({at.x, fit.y, at.z});
@@ -108,7 +110,7 @@ class TableFit final : public engine::Component {
     }
   }
 
-  float applied_ = -1.0f;
+  engine::Vec3 applied_{-1.0f, 0.0f, 0.0f};  // the half height and safe edges fitted to
 };
 
 // The bot's refusal: a speech bubble under the robot, on a canvas of its own that shows
