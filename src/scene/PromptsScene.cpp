@@ -48,7 +48,7 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
   for (int i = 0; i < kStars; ++i) {
     engine::Button* star =
         ui::Button(s, c, "Star" + std::to_string(i + 1), ctx.Sprite("prompts/star_off.svg"),
-                   OnCard(static_cast<float>(i - 2) * 150.0f, 585, {128, 128}), {});
+                   OnCard(static_cast<float>(i - 2) * 156.0f, 585, {144, 144}), {});
     stars[static_cast<std::size_t>(i)] = star->Object()->GetComponent<engine::Image>();
   }
   // Each star rates with its count; the chosen stars light up while the prompt answers.
@@ -71,7 +71,7 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
                  ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }), "Not now", 56.0f);
   later->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
   ui::Button(s, c, "RateCloseButton", ctx.Sprite("ui/btn_close.svg"),
-             Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
+             Place{{1.0f, 1.0f}, {-66, -76}, {144, 144}},
              ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }));
 }
 
@@ -116,7 +116,7 @@ void BuildFeedbackForm(SceneContext& ctx, engine::GameObject* canvas,
     rect->SetAnchoredPosition({60, 18});
   }
   ui::Button(s, c, "FeedbackCloseButton", ctx.Sprite("ui/btn_close.svg"),
-             Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
+             Place{{1.0f, 1.0f}, {-66, -76}, {144, 144}},
              ui::On(prompt, [](RateUsPopUp& p) { p.OpenCloseGiveUsFeedback(false); }));
 }
 

@@ -175,7 +175,7 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
     const float x = rowStart + kTabWidth * 0.5f + static_cast<float>(i) * (kTabWidth + kTabGap);
     const int index = tabs[i].second;
     engine::Button* tab = ui::Button(s, back->Object(), tabs[i].first, tabSprite,
-                                     Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}},
+                                     Place{{0.5f, 1}, {x, -4}, {kTabWidth, 150}, {0.5f, 0}},
                                      [onTab, index] { onTab(index); });
     auto* image = tab->Object()->GetComponent<engine::Image>();
     image->SetSliceBorders(kTabBorders);
