@@ -41,8 +41,9 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
                                   Place{{0.5f, 0.5f}, {0, 140}, {900, 960}});
   engine::GameObject* c = card->Object();
   ui::Label(s, c, "Title", "Rate us", OnCard(0, 362, {800, 80}), 64.0f)->SetBold(true);
-  ui::Label(s, c, "Question", "Do you like playing toyswap?\nTell us with the stars!",
-            OnCard(0, 460, {760, 100}), 40.0f);
+  prompt.Get()->Question =
+      ui::Label(s, c, "Question", "Do you like playing toyswap?\nTell us with the stars!",
+                OnCard(0, 460, {760, 100}), 40.0f);
   const engine::SpriteHandle lit = ctx.Sprite("prompts/star_on.svg");
   std::array<engine::Ref<engine::Image>, kStars> stars;
   for (int i = 0; i < kStars; ++i) {
@@ -146,9 +147,15 @@ void BuildPrompts(SceneContext& ctx) {
   if (!entry) return;
   const engine::Ref<engine::GameObject> prompted(canvas);
   const engine::Ref<engine::GameObject> entryRef(entry);
-  entry->GetComponent<engine::Button>()->OnClick.Add([prompted, ref] {
+  const engine::SpriteHandle unlit = ctx.Sprite("prompts/star_off.svg");
+  entry->GetComponent<engine::Button>()->OnClick.Add([prompted, ref, unlit] {
     engine::GameObject* o = prompted.Get();
     if (!o) return;
+    // Back after a feedback form closed unsent: the stars wait unlit again.
+    for (int i = 1; i <= kStars; ++i) {
+      if (engine::GameObject* star = o->FindChild("ThePopUp/Star" + std::to_string(i)))
+        star->GetComponent<engine::Image>()->SetSprite(unlit);
+    }
     if (o->ActiveSelf()) {
       if (RateUsPopUp* p = ref.Get()) p->ShowPopUp();
     } else {
