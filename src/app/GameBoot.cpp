@@ -18,6 +18,7 @@
 #include "platform/render/HeadlessRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
@@ -108,6 +109,7 @@ BootResult BootGame(BootOptions o) {
   // Frame order within a phase follows the order the facilities are made in: input first,
   // then the tweens, then drawing and the audio.
   s.Get<engine::EventSystem>();
+  s.Get<engine::Screen>().SetSafeInsets(o.insets);
   s.Get<engine::Camera>();
   s.Get<engine::WorldHitProvider>().SetScreenToWorld([&s](engine::Vec2 p) {
     const engine::Vec3 w = s.Get<engine::Camera>().ScreenToWorld({p.x, p.y, 10.0f});

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Screen.h"
+
 namespace engine {
 class AddressOpener;
 class AudioBackend;
@@ -31,6 +33,9 @@ struct BootOptions {
   bool render = true;                  // headless: draw into the software frame
   int headlessWidth = 1080;            // headless: the frame's size in pixels (a taller
   int headlessHeight = 1920;           // phone: 1080 x 2340)
+  // The screen's safe-area insets in output pixels (a headless run's --safe-area; the
+  // page sets its own as the browser reports them).
+  engine::SafeInsets insets;
   // Backends made by the program (the window's renderer and audio device). What is not
   // given is made here: a software frame, a recording audio sink, and the desktop's
   // address opener in a window or a recording one headless.

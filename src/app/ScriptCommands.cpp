@@ -63,6 +63,14 @@ bool ParseTarget(std::string_view text, ScriptTarget& out) {
 }
 
 constexpr const char* kDayText = "86400 seconds (a day of game time)";
+constexpr const char* kFingerText = "an optional 'finger N' (N from 1 to 9)";
+
+// "finger N": which finger of a touch screen plays the command.
+bool ParseFinger(std::string_view word, std::string_view number, int& out) {
+  if (word != "finger" || number.size() != 1 || number[0] < '1' || number[0] > '9') return false;
+  out = number[0] - '0';
+  return true;
+}
 
 }  // namespace
 
@@ -94,12 +102,15 @@ ScriptParse ParseScriptLine(std::string_view line, int lineNumber) {
     c.kind = verb == "tap"     ? ScriptCommand::Kind::Tap
              : verb == "press" ? ScriptCommand::Kind::Press
                                : ScriptCommand::Kind::Move;
-    if (!want(2) || !ParseTarget(w[1], c.from)) {
-      return fail(std::string(verb) + " takes one target (an object path or X,Y)");
+    if (!(want(2) || want(4)) || !ParseTarget(w[1], c.from) ||
+        (want(4) && !ParseFinger(w[2], w[3], c.finger))) {
+      return fail(std::string(verb) + " takes one target (an object path or X,Y) and " +
+                  kFingerText);
     }
   } else if (verb == "release") {
     c.kind = ScriptCommand::Kind::Release;
-    if (!want(1)) return fail("release takes nothing");
+    if (!(want(1) || want(3)) || (want(3) && !ParseFinger(w[1], w[2], c.finger)))
+      return fail(std::string("release takes nothing but ") + kFingerText);
   } else if (verb == "drag") {
     c.kind = ScriptCommand::Kind::Drag;
     c.seconds = 0.3;

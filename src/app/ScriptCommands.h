@@ -21,10 +21,10 @@ struct ScriptCommand {
   enum class Kind {
     Wait,     // wait S
     Frames,   // frames N
-    Tap,      // tap T
-    Press,    // press T
-    Move,     // move T
-    Release,  // release
+    Tap,      // tap T [finger N]
+    Press,    // press T [finger N]
+    Move,     // move T [finger N]
+    Release,  // release [finger N]
     Drag,     // drag T to T [over S]
     Dump,     // dump
     Inspect,  // inspect PATH
@@ -38,6 +38,7 @@ struct ScriptCommand {
   long long frames = 0;
   ScriptTarget from;  // tap, press, move, drag
   ScriptTarget to;    // drag
+  int finger = 0;     // tap, press, move, release: 0 the mouse, 1 to 9 a finger
   std::string text;   // inspect's path, shot's file
 };
 

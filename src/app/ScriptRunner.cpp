@@ -86,13 +86,13 @@ bool ScriptRunner::Run(const ScriptCommand& c, std::string* error) {
     case Kind::Press:
     case Kind::Move:
       if (!Resolve(c.from, c.line, a, error)) return false;
-      if (c.kind == Kind::Tap) pointer.Tap(a);
-      if (c.kind == Kind::Press) pointer.Press(a);
-      if (c.kind == Kind::Move) pointer.Move(a);
+      if (c.kind == Kind::Tap) pointer.Tap(a, c.finger);
+      if (c.kind == Kind::Press) pointer.Press(a, c.finger);
+      if (c.kind == Kind::Move) pointer.Move(a, c.finger);
       Settle();
       return true;
     case Kind::Release:
-      pointer.Release();
+      pointer.Release(c.finger);
       Settle();
       return true;
     case Kind::Drag:

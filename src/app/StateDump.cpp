@@ -163,6 +163,11 @@ Json InspectObject(const engine::GameObject& o) {
     out["color"] = Json::array({c.r, c.g, c.b, c.a});
   }
   if (const auto* text = o.GetComponent<engine::Text>()) out["text"] = text->GetText();
+  // Where a piece of UI lies on the screen, in reference pixels: left, bottom, right, top.
+  if (const auto* rect = o.GetComponent<engine::RectTransform>()) {
+    const engine::Rect r = rect->ScreenRect();
+    out["rect"] = Json::array({r.min.x, r.min.y, r.max.x, r.max.y});
+  }
   return out;
 }
 

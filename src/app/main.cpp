@@ -3,7 +3,7 @@
 //
 //   toyswap [--data-dir DIR] [--seed N] [--set key=value]...
 //   toyswap --headless [--data-dir DIR] [--seed N] [--set key=value]... [--script FILE | -]
-//           [--screen WIDTHxHEIGHT] [--render]
+//           [--screen WIDTHxHEIGHT] [--safe-area TOP,RIGHT,BOTTOM,LEFT] [--render]
 //   toyswap --help | --version
 //
 // Headless, the software renderer draws only when a script's `shot` asks for a picture
@@ -46,6 +46,7 @@ struct Options {
   std::string script;  // headless: a file, or "-" for standard input
   int width = 1080;    // headless: the frame's size (--screen WxH)
   int height = 1920;
+  engine::SafeInsets insets;  // headless: a phone's notch and home bar (--safe-area)
   // headless: the run's sound, mixed in game time, played through SDL's audio device when
   // the run ends (SDL_AUDIODRIVER=disk records it), instead of the silent recording sink
   bool audioDevice = false;
@@ -68,6 +69,8 @@ constexpr const char* kHelp =
     "  --headless        run without a window on fixed 1/60 s frames (tests, scripted play)\n"
     "  --script FILE|-   with --headless: play the commands of FILE (- reads standard input)\n"
     "  --screen WxH      with --headless: the frame's size in pixels (default 1080x1920)\n"
+    "  --safe-area T,R,B,L  with --headless: the edges a phone keeps for its notch and home\n"
+    "                    bar, in pixels of the frame (default 0,0,0,0)\n"
     "  --render          with --headless: draw every frame, as a window does (default: only\n"
     "                    when a shot asks)\n"
     "  --audio-device    with --headless: play the run's sound through SDL's audio device\n"
@@ -202,6 +205,20 @@ Options Parse(int argc, char** argv) {
       }
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+    } else if (a == "--safe-area") {
+      const std::string edges = value();
+      std::uint64_t v[4] = {};
+      std::size_t at = 0;
+      bool ok = true;
+      for (int i = 0; i < 4 && ok; ++i) {
+        const std::size_t comma = i < 3 ? edges.find(',', at) : edges.size();
+        ok = comma != std::string::npos && ParseSeed(edges.substr(at, comma - at), v[i]) &&
+             v[i] <= 8192;
+        at = comma + 1;
+      }
+      if (!ok) Usage("--safe-area takes TOP,RIGHT,BOTTOM,LEFT in pixels, e.g. 141,0,102,0");
+      o.insets = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                  static_cast<float>(v[3])};
     } else {
       Usage("unknown argument " + std::string(argv[i]));
     }
@@ -246,6 +263,7 @@ int RunHeadless(const Options& o, const std::filesystem::path& content) {
   boot.backend = toyswap::BootOptions::Backend::Headless;
   boot.headlessWidth = o.width;
   boot.headlessHeight = o.height;
+  boot.insets = o.insets;
   if (o.audioDevice) {
     auto device = std::make_unique<engine::SdlAudioBackend>();
     device->SetHoldUntilStop(true);

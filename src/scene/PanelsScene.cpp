@@ -248,7 +248,7 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
         Place{{0.5f, 0.5f}, {0, -65}, {740, 200}}, kBodySize, kInk);
   engine::Button* close =
       ui::Button(s, card->Object(), "CloseButton", ctx.Sprite("ui/btn_orange.svg"),
-                 Place{{0.5f, 0.5f}, {0, -260}, {420, 120}},
+                 Place{{0.5f, 0.5f}, {0, -260}, {440, 144}},
                  ui::On(popUp, [](PopUp& p) { p.CloseContainer(); }));
   close->Object()->GetComponent<engine::Image>()->SetSliceBorders(
       engine::SliceBorders{.left = 64.0f, .bottom = 64.0f, .right = 64.0f, .top = 60.0f});
@@ -256,7 +256,9 @@ void BuildNoCoinsPopUp(SceneContext& ctx) {
 }
 
 // That the player's progress cannot be saved: a small pill near the bottom, over every
-// screen and touching nothing, shown once per run by the canvas's SaveNotice.
+// screen and touching nothing, shown once per run by the canvas's SaveNotice; a small mark
+// at the top's middle that stays while saving fails and shows the pill again; and the card
+// that says, at the start, that the saved toys cannot be read.
 void BuildSaveNotice(SceneContext& ctx) {
   engine::Scene& s = ctx.scene;
   engine::GameObject* canvas = ui::Canvas(s, "SaveNoticeCanvas", layers::kSaveNotice);
@@ -269,6 +271,35 @@ void BuildSaveNotice(SceneContext& ctx) {
   words->SetRaycastTarget(false);
   pill->Object()->SetActive(false);
   watcher->Notice = pill->Object();
+  watcher->Message = words;
+
+  // Between the home button and the coins, above everything on the table.
+  engine::Button* mark = ui::Button(s, canvas, "SaveMark", ctx.Sprite("panels/save_mark.svg"),
+                                    Place{{0.5f, 1.0f}, {0, -24}, {136, 136}, {0.5f, 1.0f}},
+                                    ui::On(watcher, [](SaveNotice& n) { n.ShowAgain(); }));
+  mark->Object()->SetActive(false);
+  watcher->Mark = mark->Object();
+
+  engine::GameObject* unreadable = ui::Stretch(s, canvas, "SaveUnreadable");
+  unreadable->AddComponent<engine::Image>()->SetColor(Color::Hex(0x2e2433, 0.85f));
+  engine::Image* card =
+      ui::Image(s, unreadable, "UnreadableCard", ctx.Sprite("prompts/consent_card.svg"),
+                Place{{0.5f, 0.5f}, {0, 40}, {900, 1100}});
+  engine::GameObject* c = card->Object();
+  ui::Label(s, c, "Title", "Hold on!", Place{{0.5f, 1.0f}, {0, -370}, {800, 90}}, 80.0f)
+      ->SetBold(true);
+  ui::Label(s, c, "Message",
+            std::string(SaveNotice::kUnreadableText) +
+                ".\nPlay on for now: nothing of this game is saved, and your toys come back "
+                "once they can be read.",
+            Place{{0.5f, 1.0f}, {0, -600}, {780, 360}}, 44.0f);
+  engine::Button* play =
+      ui::Button(s, c, "PlayAnywayButton", ctx.Sprite("ui/btn_green.svg"),
+                 Place{{0.5f, 1.0f}, {0, -900}, {560, 144}},
+                 ui::On(watcher, [](SaveNotice& n) { n.CloseUnreadable(); }), "Play on", 64.0f);
+  play->Object()->GetComponent<engine::Image>()->SetSliceBorders(64.0f);
+  unreadable->SetActive(false);
+  watcher->Unreadable = unreadable;
 }
 
 }  // namespace

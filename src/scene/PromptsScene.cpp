@@ -41,14 +41,15 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
                                   Place{{0.5f, 0.5f}, {0, 140}, {900, 960}});
   engine::GameObject* c = card->Object();
   ui::Label(s, c, "Title", "Rate us", OnCard(0, 362, {800, 80}), 64.0f)->SetBold(true);
-  ui::Label(s, c, "Question", "Do you like playing toyswap?\nTell us with the stars!",
-            OnCard(0, 460, {760, 100}), 40.0f);
+  prompt.Get()->Question =
+      ui::Label(s, c, "Question", "Do you like playing toyswap?\nTell us with the stars!",
+                OnCard(0, 460, {760, 100}), 40.0f);
   const engine::SpriteHandle lit = ctx.Sprite("prompts/star_on.svg");
   std::array<engine::Ref<engine::Image>, kStars> stars;
   for (int i = 0; i < kStars; ++i) {
     engine::Button* star =
         ui::Button(s, c, "Star" + std::to_string(i + 1), ctx.Sprite("prompts/star_off.svg"),
-                   OnCard(static_cast<float>(i - 2) * 150.0f, 585, {128, 128}), {});
+                   OnCard(static_cast<float>(i - 2) * 156.0f, 585, {144, 144}), {});
     stars[static_cast<std::size_t>(i)] = star->Object()->GetComponent<engine::Image>();
   }
   // Each star rates with its count; the chosen stars light up while the prompt answers.
@@ -71,7 +72,7 @@ void BuildRatingPanel(SceneContext& ctx, engine::GameObject* canvas,
                  ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }), "Not now", 56.0f);
   later->Object()->GetComponent<engine::Image>()->SetSliceBorders(kLongButtonSlices);
   ui::Button(s, c, "RateCloseButton", ctx.Sprite("ui/btn_close.svg"),
-             Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
+             Place{{1.0f, 1.0f}, {-66, -76}, {144, 144}},
              ui::On(prompt, [](RateUsPopUp& p) { p.HidePopUp(false); }));
 }
 
@@ -116,7 +117,7 @@ void BuildFeedbackForm(SceneContext& ctx, engine::GameObject* canvas,
     rect->SetAnchoredPosition({60, 18});
   }
   ui::Button(s, c, "FeedbackCloseButton", ctx.Sprite("ui/btn_close.svg"),
-             Place{{1.0f, 1.0f}, {-60, -70}, {110, 110}},
+             Place{{1.0f, 1.0f}, {-66, -76}, {144, 144}},
              ui::On(prompt, [](RateUsPopUp& p) { p.OpenCloseGiveUsFeedback(false); }));
 }
 
@@ -146,9 +147,15 @@ void BuildPrompts(SceneContext& ctx) {
   if (!entry) return;
   const engine::Ref<engine::GameObject> prompted(canvas);
   const engine::Ref<engine::GameObject> entryRef(entry);
-  entry->GetComponent<engine::Button>()->OnClick.Add([prompted, ref] {
+  const engine::SpriteHandle unlit = ctx.Sprite("prompts/star_off.svg");
+  entry->GetComponent<engine::Button>()->OnClick.Add([prompted, ref, unlit] {
     engine::GameObject* o = prompted.Get();
     if (!o) return;
+    // Back after a feedback form closed unsent: the stars wait unlit again.
+    for (int i = 1; i <= kStars; ++i) {
+      if (engine::GameObject* star = o->FindChild("ThePopUp/Star" + std::to_string(i)))
+        star->GetComponent<engine::Image>()->SetSprite(unlit);
+    }
     if (o->ActiveSelf()) {
       if (RateUsPopUp* p = ref.Get()) p->ShowPopUp();
     } else {

@@ -64,20 +64,21 @@ void BuildConsent(SceneContext& ctx) {
   ui::Label(s, c, "Message",
             "toyswap keeps your coins and toys on this device. Please read and accept our "
             "terms to start playing.",
-            Place{{0.5f, 1.0f}, {0, -590}, {760, 320}}, 50.0f);
+            Place{{0.5f, 1.0f}, {0, -575}, {760, 300}}, 50.0f);
   engine::Button* accept = ui::Button(
       s, c, "AcceptButton", ctx.Sprite("ui/btn_green.svg"),
-      Place{{0.5f, 1.0f}, {0, -870}, {560, 140}},
+      Place{{0.5f, 1.0f}, {0, -830}, {560, 144}},
       [ref] {
         if (GDPRCompliance* g = ref.Get()) g->acceptClicked();
       },
       "Accept", 64.0f);
   engine::Button* terms = ui::Button(
-      s, c, "TermsButton", ctx.Sprite("ui/btn_blue.svg"), Place{{0.5f, 1.0f}, {0, -995}, {400, 90}},
+      s, c, "TermsButton", ctx.Sprite("ui/btn_blue.svg"),
+      Place{{0.5f, 1.0f}, {0, -988}, {520, 144}},
       [ref] {
         if (GDPRCompliance* g = ref.Get()) g->termsAndServiceClicked();
       },
-      "Terms of service", 40.0f);
+      "Terms of service", 46.0f);
   // An arrow beside the accept button points the way in.
   engine::Image* arrow =
       ui::Image(s, accept->Object(), "AcceptArrow", ctx.Sprite("panels/arrow.svg"),

@@ -19,7 +19,7 @@ namespace toyswap {
 struct SceneContext;
 
 namespace shelf {
-inline constexpr float kHeight = 680.0f;         // the shelf with its tabs, from the bottom
+inline constexpr float kHeight = 710.0f;         // the shelf with its tabs, from the bottom
 inline constexpr float kBackingHeight = 560.0f;  // the cabinet; the tabs stand on its top
 inline constexpr engine::Vec2 kButtonSize{220.0f, 260.0f};
 }  // namespace shelf

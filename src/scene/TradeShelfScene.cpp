@@ -153,6 +153,16 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
                       const std::function<void(int)>& onTab) {
   engine::Scene& s = ctx.scene;
   ShelfParts parts;
+  // Under a phone's home bar the cabinet goes on down to the screen's edge: its side trim
+  // and its lower colour, hidden under the cabinet where there is no such bar.
+  engine::Image* foot =
+      ui::Image(s, canvas, "ShelfFoot", {}, Place{{0.5f, 0}, {0, 0}, {1080, 400}, {0.5f, 0}},
+                engine::Color::Hex(0xc24c86));
+  foot->Object()->GetComponent<engine::RectTransform>()->SetIgnoresSafeArea(true);
+  foot->SetRaycastTarget(false);
+  ui::Image(s, foot->Object(), "Inside", {}, Place{{0.5f, 0}, {0, 0}, {1068, 400}, {0.5f, 0}},
+            engine::Color::Hex(0xff86bc))
+      ->SetRaycastTarget(false);
   engine::Image* back =
       ui::Image(s, canvas, "ShelfBacking", ctx.Sprite("shelf/backing.svg"),
                 Place{{0.5f, 0}, {0, 0}, {1080, shelf::kBackingHeight}, {0.5f, 0}});
@@ -168,7 +178,7 @@ ShelfParts BuildShelf(SceneContext& ctx, engine::GameObject* canvas, const char*
     const int index = tabs[i].second;
     engine::Button* tab =
         ui::Button(s, back->Object(), tabs[i].first, tabSprite,
-                   Place{{0.5f, 1}, {x, -4}, {kTabWidth, 120}, {0.5f, 0}}, [onTab, index] {
+                   Place{{0.5f, 1}, {x, -4}, {kTabWidth, 150}, {0.5f, 0}}, [onTab, index] {
                      if (AudioManager* audio = AudioManager::Instance()) audio->Shot(sound::kTab);
                      onTab(index);
                    });

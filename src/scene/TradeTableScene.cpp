@@ -65,16 +65,20 @@ class TableFit final : public engine::Component {
   static constexpr float kBackdropHeight = 12.27f;
   static constexpr float kBleed = 0.02f;
   static constexpr float kPixelsPerUnit = 192.0f;
+  // Right of the screen's middle, the bar's room ends at the coin counter (340 wide, 40 in
+  // from the edge), with a hair to spare.
+  static constexpr float kBarBandHalf = 1080.0f * 0.5f - 40.0f - 340.0f - 4.0f;
 
   engine::Ref<engine::GameObject> Backdrop;
   engine::Ref<engine::RectTransform> Bubble;
   engine::Ref<engine::GameObject> Notices;  // the bubble's canvas, shown with the table
 
-  // The table's scale and height for a screen showing world y -halfHeight to halfHeight.
-  static engine::Vec2 Fit(float halfHeight) {
-    const float foot = -halfHeight + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
-    const float barBottom = halfHeight - kTopBar / kPixelsPerUnit;
-    return table_layout::Fit(halfHeight, foot, barBottom);
+  // The table's scale and height for a screen whose safe area runs from world y `bottom`
+  // to `top` (the top bar, the shelf and the robot's head keep inside it).
+  static engine::Vec2 Fit(float bottom, float top) {
+    const float foot = bottom + shelf::kHeight / kPixelsPerUnit - kUnderTabs;
+    const float barBottom = top - kTopBar / kPixelsPerUnit;
+    return table_layout::Fit(top, foot, barBottom, kBarBandHalf / kPixelsPerUnit);
   }
 
  protected:
@@ -101,10 +105,11 @@ class TableFit final : public engine::Component {
     const float halfHeight = camera->HalfHeight();
     const ViewManager* view = ViewManager::Instance();
     engine::Slider* slider = view ? view->FairnessSlider.Get() : nullptr;
-    if (halfHeight == applied_ && slider == slider_.Get()) return;
-    applied_ = halfHeight;
+    const engine::Vec3 applied{halfHeight, camera->SafeBottom(), camera->SafeTop()};
+    if (applied == applied_ && slider == slider_.Get()) return;
+    applied_ = applied;
     slider_ = slider;
-    const engine::Vec2 fit = Fit(halfHeight);
+    const engine::Vec2 fit = Fit(applied.y, applied.z);
     engine::GameObject* table = Object();
     const engine::Vec3 at = table->LocalPosition();
     table->SetLocalPosition({at.x, fit.y, at.z});
@@ -122,7 +127,7 @@ class TableFit final : public engine::Component {
              table_layout::kSliderY);
   }
 
-  float applied_ = -1.0f;
+  engine::Vec3 applied_{-1.0f, 0.0f, 0.0f};  // the half height and safe edges fitted to
   engine::Ref<engine::Slider> slider_;
 };
 

@@ -44,6 +44,10 @@ engine::GameObject* Stretch(engine::Scene& scene, engine::GameObject* parent, st
   auto* r = o->AddComponent<engine::RectTransform>();
   r->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
   r->SetOffsets({margin, margin}, {-margin, -margin});
+  // Stretched straight over a screen, it is the screen's backdrop or veil: it reaches the
+  // edges, under a notch and a home bar too, while the screen's controls keep clear of them.
+  if (margin == 0.0f && parent && !parent->Parent() && parent->GetComponent<engine::Canvas>())
+    r->SetIgnoresSafeArea(true);
   return o;
 }
 

@@ -35,7 +35,8 @@ engine::GameObject* Canvas(engine::Scene& scene, std::string name, int sortOrder
 // An empty UI node.
 engine::GameObject* Node(engine::Scene& scene, engine::GameObject* parent, std::string name,
                          const Place& place);
-// A node stretched over its whole parent (with margins).
+// A node stretched over its whole parent (with margins). Stretched without margins over a
+// screen canvas, it covers the whole screen, the device's insets too (a backdrop, a veil).
 engine::GameObject* Stretch(engine::Scene& scene, engine::GameObject* parent, std::string name,
                             float margin = 0.0f);
 engine::Image* Image(engine::Scene& scene, engine::GameObject* parent, std::string name,

@@ -11,6 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "support/game/GameFixture.h"
 
@@ -95,14 +96,25 @@ TEST(RatingPrompt, NotNowHidesThePromptUntilTheEntryIsPressedAgain) {
   game.Tap("RateButton");
   game.Wait(0.45);
   EXPECT_TRUE(game.IsActive("RateUsCanvas/ThePopUp"));
-  // Closing the form without sending records nothing, and the prompt is gone for good.
-  game.Tap("Star1");
+  // Closing the form without sending records nothing; the entry stays, and the stars
+  // can still be given, unlit again.
+  game.Tap("Star3");
   game.Wait(0.45);
   game.Tap("FeedbackCloseButton");
-  game.Wait(0.4);
-  EXPECT_EQ(game.Find("RateUsCanvas"), nullptr);
+  game.Wait(0.45);
+  EXPECT_FALSE(game.IsActive("RateUsCanvas/Feedback"));
+  EXPECT_FALSE(game.IsActive("RateUsCanvas/Background"));
   EXPECT_FALSE(game.Store().HasKey("SpecialRate"));
   EXPECT_TRUE(Opened(game).empty());
+  ASSERT_TRUE(game.IsActive("RateButton"));
+  game.Tap("RateButton");
+  game.Wait(0.45);
+  EXPECT_TRUE(game.IsActive("RateUsCanvas/ThePopUp"));
+  EXPECT_EQ(game.Find("Star1")->GetComponent<engine::Image>()->GetSprite(),
+            game.Find("Star5")->GetComponent<engine::Image>()->GetSprite());
+  game.Tap("Star5");
+  EXPECT_EQ(game.Store().GetInt("SpecialRate"), 1);
+  EXPECT_EQ(Opened(game).size(), 1u);
 }
 
 TEST(ConsentScreen, TheTermsButtonOpensTheTermsPage) {

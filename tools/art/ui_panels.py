@@ -211,6 +211,20 @@ def notice_save():
     return doc.text()
 
 
+def save_mark():
+    """The lasting mark while saving fails: a round plum button with the notice's red
+    exclamation mark in a white disc; a touch on it shows the notice again."""
+    doc = S.Svg(140, 140)
+    doc.add(S.circle(70, 76, 62, fill=P.SHADOW, opacity=0.25))
+    doc.add(S.circle(70, 68, 62, fill="#2E1A40"))
+    face = doc.linear([(0, "#6E4A92"), (1, "#4B2A6A")])
+    doc.add(S.circle(70, 68, 56, fill=face))
+    doc.add(S.circle(70, 68, 40, fill=P.WHITE))
+    doc.add(S.rect(62, 40, 16, 38, 8, fill=P.RED))
+    doc.add(S.circle(70, 92, 9, fill=P.RED))
+    return doc.text()
+
+
 def prompt_card(w, h, header, picture, header_h=200):
     """A pop-up card with a coloured header band and its picture sitting on the band's
     lower edge; the title goes on the band, the body below the picture."""
@@ -348,6 +362,9 @@ def entries():
               "Result card: a cream card with a lilac edge and a soft shadow.",
               "the card under the win and lose panels' content", "nine-sliced to 960 x 1500 "
               "(win) and 960 x 1080 (lose)", slices=(96, 96, 96, 96)),
+        Entry("panels/save_mark.svg", save_mark,
+              "Saving-fails mark: a round plum button with the notice's red exclamation mark "
+              "in a white disc; it stays while saving fails.", "`SaveMark`", "140 x 140"),
         Entry("panels/nocoins_card.svg", lambda: prompt_card(860, 760, P.ORANGE, _empty_purse),
               "Not-enough-coins card: orange header, an empty purse with a worried face and "
               "one last coin.", "`PopUpNoCoins`' `PopUpContainer`", "860 x 760",

@@ -1,6 +1,6 @@
 // The page's side of playing on a phone: sound that starts with the first real gesture,
-// portrait asked for in fullscreen, the phone's keyboard for the game's text fields, and
-// the offline copy of the page (sw.js).
+// portrait asked for in fullscreen, the phone's keyboard for the game's text fields, the
+// safe area under a notch and a home bar, and the offline copy of the page (sw.js).
 (function () {
   'use strict';
 
@@ -95,6 +95,11 @@
   }
 
   function attach(module) {
+    // The game asks for the insets once its scene is built, and again as the page changes.
+    module.safeArea = function () {
+      sentInsets = '';
+      sendInsets();
+    };
     // The sides beside the game continue the screen's edge (the game says its colour).
     module.letterbox = function (colour) {
       document.documentElement.style.background = colour;
@@ -126,6 +131,39 @@
   } else {
     document.addEventListener('DOMContentLoaded', function () { if (window.Module) attach(window.Module); });
   }
+
+  // --- The safe area ------------------------------------------------------------------
+  // A phone's notch and home bar lie over the page (viewport-fit=cover): the browser says
+  // how far in its env(safe-area-inset-*), which a probe element reads out. The game is
+  // told the part of them that lies over its canvas, in CSS pixels of the canvas; its top
+  // bar and every control keep out of them while its backdrops still fill the screen.
+  var probe = document.createElement('div');
+  probe.setAttribute('aria-hidden', 'true');
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+      'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
+      'env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  var sentInsets = '';
+
+  function sendInsets() {
+    var module = window.Module;
+    var canvas = document.getElementById('canvas');
+    if (!module || !module._toyswap_safe_area || !canvas) return;
+    if (!probe.isConnected) document.body.appendChild(probe);
+    var style = getComputedStyle(probe);
+    var box = canvas.getBoundingClientRect();
+    var inset = function (name) { return parseFloat(style[name]) || 0; };
+    var top = Math.max(0, inset('paddingTop') - box.top);
+    var right = Math.max(0, inset('paddingRight') - (innerWidth - box.right));
+    var bottom = Math.max(0, inset('paddingBottom') - (innerHeight - box.bottom));
+    var left = Math.max(0, inset('paddingLeft') - box.left);
+    var key = [top, right, bottom, left].join(',');
+    if (key === sentInsets) return;
+    sentInsets = key;
+    module._toyswap_safe_area(top, right, bottom, left);
+  }
+  window.addEventListener('resize', sendInsets);
+  window.addEventListener('orientationchange', sendInsets);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', sendInsets);
 
   // --- Offline -------------------------------------------------------------------------
   // After the first visit the page starts from its own copy, also without a network.

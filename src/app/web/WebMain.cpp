@@ -49,6 +49,7 @@
 #include "platform/input/TextInput.h"
 #include "platform/lifecycle/LifeCycle.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/render/WindowRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -374,6 +375,20 @@ EMSCRIPTEN_KEEPALIVE const char* toyswap_children(const char* path) {
 // What the player typed into the page's input: `erase` characters taken off the end,
 // then `text` added, then Enter when `enter` is not 0; it reaches the focused field in the
 // next frame, as the desktop's keys do.
+// The page's safe area (device.js): the insets of a notch and a home bar over the
+// canvas, in CSS pixels; the screen takes them in its output pixels.
+EMSCRIPTEN_KEEPALIVE void toyswap_safe_area(double top, double right, double bottom, double left) {
+  if (!gGame) return;
+  int w = 0;
+  SDL_GetWindowSize(gGame->window->Window(), &w, nullptr);
+  const double toOutput =
+      w > 0 ? static_cast<double>(gGame->window->Mapping().outputWidth) / w : 1.0;
+  const auto px = [toOutput](double css) {
+    return std::isfinite(css) ? static_cast<float>(css * toOutput) : 0.0f;
+  };
+  gGame->scene->Get<engine::Screen>().SetSafeInsets({px(top), px(right), px(bottom), px(left)});
+}
+
 EMSCRIPTEN_KEEPALIVE void toyswap_type(const char* text, int erase, int enter) {
   if (!gGame) return;
   engine::PointerDevice& device = gGame->scene->Get<engine::PointerDevice>();
@@ -438,6 +453,9 @@ int main() {
       [window](engine::Vec2 p) { return window->WindowToReference(p.x, p.y); });
   gGame->life = std::make_unique<engine::LifeCycle>(scene, &NowSeconds);
   ListenToThePage();
+  // clang-format off
+  EM_ASM({ if (Module['safeArea']) Module['safeArea'](); });
+  // clang-format on
   TellPage("gameBuilt", "");
   emscripten_set_main_loop(Frame, 0, 1);
   return 0;

@@ -4,12 +4,35 @@
 #include "platform/scene/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/ui/Text.h"
 
 namespace toyswap {
 
+void SaveNotice::OnStart() {
+  engine::KeyValueStore* store = GetScene().Find<engine::KeyValueStore>();
+  if (!store || !store->ReadFailed()) return;
+  if (engine::Text* words = Message.Get()) words->SetText(kUnreadableText);
+  if (engine::GameObject* card = Unreadable.Get()) card->SetActive(true);
+  // The card says it already; the notice is there for the mark.
+  shown_ = true;
+}
+
+void SaveNotice::ShowAgain() {
+  if (sequence_.IsPlaying()) return;
+  Show();
+}
+
+void SaveNotice::CloseUnreadable() {
+  if (engine::GameObject* card = Unreadable.Get()) card->SetActive(false);
+}
+
 void SaveNotice::OnFrame(float dt) {
   engine::KeyValueStore* store = GetScene().Find<engine::KeyValueStore>();
-  if (!store || !store->SaveFailing()) {
+  const bool failing = store && store->SaveFailing();
+  if (engine::GameObject* mark = Mark.Get()) {
+    if (mark->ActiveSelf() != failing) mark->SetActive(failing);
+  }
+  if (!failing) {
     sinceRetry_ = 0.0f;
     return;
   }

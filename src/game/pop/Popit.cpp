@@ -1,6 +1,7 @@
 #include "game/pop/Popit.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "game/flow/GameManager.h"
 #include "game/fx/AudioManager.h"
@@ -35,20 +36,24 @@ void Popit::OnCreated() {
 
 void Popit::OnFrame(float /*dt*/) {
   const engine::Pointer& pointer = GetScene().Get<engine::Pointer>();
-  // As for the entering: only a slide of a press this bubble has seen (a reset forgets it).
-  const bool held = ShouldPop || pointer.WentDownThisFrame();
-  if (held && !AlreadyPopped && !pointer.HeldMoves().empty()) PopIfCrossed(pointer);
-  if (pointer.WentDownThisFrame()) ShouldPop = true;
-  if (pointer.WentUpThisFrame()) ShouldPop = false;
+  // As for the entering: only a slide of a press this bubble has seen (a reset forgets
+  // it), finger by finger.
+  const std::uint32_t sliding = heldSeen_ | pointer.WentDownSet();
+  if (sliding != 0 && !AlreadyPopped && !pointer.HeldMoves().empty())
+    PopIfCrossed(pointer, sliding);
+  // A finger that went down and up within the frame is not held.
+  heldSeen_ = sliding & pointer.HeldSet();
+  ShouldPop = heldSeen_ != 0;
 }
 
-void Popit::PopIfCrossed(const engine::Pointer& pointer) {
+void Popit::PopIfCrossed(const engine::Pointer& pointer, std::uint32_t sliding) {
   // The pointer's entering pops what it lands on; a fast slide also jumps over bubbles,
   // which its path between two samples crosses.
   engine::Collider2D* area = Object()->GetComponent<engine::Collider2D>();
   if (!area || !area->IsQueryable()) return;
   const engine::Camera& camera = GetScene().Get<engine::Camera>();
   for (const engine::Pointer::Stretch& m : pointer.HeldMoves()) {
+    if ((sliding & engine::Pointer::Bit(m.pointer)) == 0) continue;
     const engine::Vec3 a = camera.ScreenToWorld({m.from.x, m.from.y, kWorldDepth});
     const engine::Vec3 b = camera.ScreenToWorld({m.to.x, m.to.y, kWorldDepth});
     const engine::Vec2 from{a.x, a.y};
@@ -62,8 +67,8 @@ void Popit::PopIfCrossed(const engine::Pointer& pointer) {
   }
 }
 
-void Popit::OnPointerEnter(const engine::PointerEvent& /*e*/) {
-  if (ShouldPop) PopMe();
+void Popit::OnPointerEnter(const engine::PointerEvent& e) {
+  if (ShouldPop && (heldSeen_ & engine::Pointer::Bit(e.pointer)) != 0) PopMe();
 }
 
 void Popit::OnPointerDown(const engine::PointerEvent& /*e*/) {
@@ -95,6 +100,7 @@ void Popit::PopMe() {
 
 void Popit::Reset() {
   ShouldPop = false;
+  heldSeen_ = 0;
   AlreadyPopped = false;
   if (engine::SpriteRenderer* sprite = MyRenderer.Get()) sprite->SetColor(fresh_);
 }

@@ -6,6 +6,7 @@
 #include "platform/system/OpenAddress.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 
 namespace toyswap {
@@ -83,15 +84,28 @@ void RateUsPopUp::RateUSWith(int stars) {
 
 void RateUsPopUp::RateUS() {
   if (leaving_) return;
-  if (engine::AddressOpener* opener = GetScene().Find<engine::AddressOpener>()) {
-    opener->Open(RatingLink);
+  engine::AddressOpener* opener = GetScene().Find<engine::AddressOpener>();
+  if (opener && engine::AddressPolicy::IsStoreLink(RatingLink) && !opener->OpensStoreLinks()) {
+    // Nowhere to send the player: thank them where they are, then close for good.
+    if (engine::Text* question = Question.Get()) question->SetText(kThanks);
+    leaving_ = true;
+    const engine::Ref<RateUsPopUp> self(this);
+    engine::Sequence& seq = NewSequence();
+    seq.AppendInterval(kThanksSeconds);
+    Then(seq, engine::TweenFade(Background.Get(), 0.0f, kSeconds));
+    With(seq, engine::TweenScale(ThePopUp.Get(), kHidden, kSeconds));
+    seq.OnComplete([self] {
+      if (RateUsPopUp* p = self.Get()) p->DestroyTempPopUP();
+    });
+    seq.Play();
+    return;
   }
+  if (opener) opener->Open(RatingLink);
   HidePopUp(true);
 }
 
 void RateUsPopUp::OpenCloseGiveUsFeedback(bool open) {
   if (leaving_) return;
-  const engine::Ref<RateUsPopUp> self(this);
   engine::GameObject* form = Feedback.Get();
   if (open) {
     if (form) form->SetActive(true);
@@ -102,12 +116,27 @@ void RateUsPopUp::OpenCloseGiveUsFeedback(bool open) {
     seq.Play();
     return;
   }
-  leaving_ = true;
+  // Closed without sending: hidden, the form back to its waiting state, and the prompt
+  // ready to show its stars again.
+  CloseFeedback(false);
+}
+
+void RateUsPopUp::CloseFeedback(bool forGood) {
+  leaving_ = forGood;
+  const engine::Ref<RateUsPopUp> self(this);
+  engine::GameObject* form = Feedback.Get();
   engine::Sequence& seq = NewSequence();
   Then(seq, engine::TweenFade(Background.Get(), 0.0f, kSeconds));
   With(seq, engine::TweenScale(form, kHidden, kSeconds));
-  seq.OnComplete([self] {
-    if (RateUsPopUp* p = self.Get()) p->DestroyTempPopUP();
+  seq.OnComplete([self, forGood] {
+    RateUsPopUp* p = self.Get();
+    if (!p) return;
+    if (forGood) {
+      p->DestroyTempPopUP();
+      return;
+    }
+    if (engine::GameObject* f = p->Feedback.Get()) f->SetActive(false);
+    p->ActivateElement(false);
   });
   seq.Play();
 }
@@ -115,7 +144,7 @@ void RateUsPopUp::OpenCloseGiveUsFeedback(bool open) {
 void RateUsPopUp::SendFeedback() {
   if (leaving_) return;
   RecordAnswer();
-  OpenCloseGiveUsFeedback(false);
+  CloseFeedback(true);
 }
 
 void RateUsPopUp::RecordAnswer() {

@@ -72,16 +72,25 @@ inline engine::Vec3 ClampToPile(engine::Vec3 local) {
           std::clamp(local.y, -kPileHalf.y, kPileHalf.y), 0.0f};
 }
 
-// The table's scale and the height of its origin for a screen that shows world y
-// -halfHeight to halfHeight, with `floor` the world y the table's foot stands on (a little
-// below the shelf's tabs) and the top bar's lower edge at `barBottom`: the rim clears the
-// bar, the robot's head may rise between the bar's ends but stays on the screen, and the
-// table never grows past its drawn size nor shrinks past half of it.
-inline engine::Vec2 Fit(float halfHeight, float floor, float barBottom) {
+// The table's scale and the height of its origin for a screen whose safe area ends at world
+// y `top`, with `floor` the world y the table's foot stands on (a little below the shelf's
+// tabs), the top bar's lower edge at `barBottom` and `bandHalf` the half width of the room
+// between the bar's ends about the screen's middle: the rim clears the bar; the robot's head
+// rises between the bar's ends where it fits there (and stays inside the safe area), or else
+// stays under the bar; the table never grows past its drawn size nor shrinks past half of
+// it.
+inline engine::Vec2 Fit(float top, float floor, float barBottom, float bandHalf) {
   constexpr float kHeadMargin = 0.12f;
+  const float height = kTop - kFoot;
   const float byRim = (barBottom - floor) / (kRimTop - kFoot);
-  const float byHead = (halfHeight - kHeadMargin - floor) / (kTop - kFoot);
-  const float scale = std::clamp(std::min(byRim, byHead), 0.5f, 1.0f);
+  const float byHead = (top - kHeadMargin - floor) / height;
+  float scale = std::min(byRim, byHead);
+  const float fitsBand = bandHalf / (kRobotSize.x * 0.5f);
+  if (scale > fitsBand) {
+    const float underBar = (barBottom - kHeadMargin - floor) / height;
+    scale = std::max(std::min(scale, underBar), fitsBand);
+  }
+  scale = std::clamp(scale, 0.5f, 1.0f);
   return {scale, floor - kFoot * scale};
 }
 

@@ -67,14 +67,14 @@ AdOverlay* AdOverlay::Create(Scene& scene) {
   Text* countdown =
       AddText(MakeUi(scene, "Countdown", card, {600, 100}, {0, -210}), "", 56, true, kInk);
 
-  GameObject* close = MakeUi(scene, "CloseButton", card, {360, 130}, {0, -400});
+  GameObject* close = MakeUi(scene, "CloseButton", card, {400, 150}, {0, -400});
   close->AddComponent<Image>()->SetColor(kButton);
   auto* button = close->AddComponent<Button>();
   Scene* owner = &scene;
   button->OnClick.Add([owner] {
     if (Ads* ads = owner->Find<Ads>()) ads->Close();
   });
-  AddText(MakeUi(scene, "Label", close, {360, 130}), "Close", 52, true, Color::White());
+  AddText(MakeUi(scene, "Label", close, {400, 150}), "Close", 52, true, Color::White());
 
   overlay->canvas_ = canvas;
   overlay->closeButton_ = close;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/input/PointerDevice.h"
@@ -41,6 +42,16 @@ class Scene;
 //
 // A second press while pressed, or a release while up, counts as a move. A press or a
 // release at a new position first moves the pointer there.
+//
+// Every pointer (the mouse, each finger) has a gesture and a hover of its own, and its
+// events say which pointer they are (PointerEvent::pointer): a finger resting anywhere
+// never keeps another from pressing, clicking or sliding onto things. Two rules keep
+// fingers from fighting over one thing:
+//   - one press per object at a time: a press whose press or click target another pointer
+//     holds pressed takes nothing (no down, up, click or drag for it);
+//   - one drag at a time: a pointer that moves past the threshold while another pointer
+//     drags begins no drag; its gesture is refused, and it hears no drag and no click.
+// A cancel (the game was hidden) ends every pointer's gesture.
 class EventSystem final : public FrameSystem {
  public:
   static constexpr FramePhase kPhase = FramePhase::Input;
@@ -59,10 +70,11 @@ class EventSystem final : public FrameSystem {
 
   // The object that the pointer would hit at a screen point now (tools, the script driver).
   GameObject* HitAt(Vec2 screenPosition);
-  // What the current gesture holds (null when nothing or gone).
-  GameObject* PressTarget() const { return press_.target.Get(); }
-  GameObject* DragTarget() const { return press_.drag.Get(); }
-  bool IsDragging() const { return press_.active && press_.dragging; }
+  // What a pointer's current gesture holds (null when nothing or gone).
+  GameObject* PressTarget(PointerId pointer = kMousePointer) const;
+  GameObject* DragTarget(PointerId pointer = kMousePointer) const;
+  // Some pointer drags.
+  bool IsDragging() const;
 
   // Calls `method` on every component of `target` that implements Handler, if the object
   // is alive and active, resolving each component again before its call.
@@ -88,6 +100,7 @@ class EventSystem final : public FrameSystem {
   struct Press {
     bool active = false;
     bool dragging = false;
+    bool refused = false;  // it would have dragged while another pointer did
     Vec2 position{};
     PointerHitProvider* provider = nullptr;  // whose hit took the press; checked before use
     Ref<GameObject> target;
@@ -99,22 +112,36 @@ class EventSystem final : public FrameSystem {
     int priority;  // read once, when the provider is added
   };
 
+  // One pointer's state: where it is, its gesture and what it hovers.
+  struct Track {
+    bool present = false;
+    bool down = false;
+    bool heard = false;  // it had an event this frame
+    Vec2 position{};
+    Press press;
+    std::vector<Ref<GameObject>> hovered;  // the hit and its ancestors, nearest first
+  };
+
   void Handle(Scene& scene, const PointerDevice::Record& record);
+  void Cancel(Scene& scene, PointerId id);
   Hit Raycast(Vec2 screenPosition);
   bool HasProvider(const PointerHitProvider* provider) const;
-  PointerEvent MakeEvent(Vec2 position, Vec2 delta, const Hit& hit) const;
-  void UpdateHover(const Hit& hit, const PointerEvent& e);
-  void ExitAll(const PointerEvent& e);
-  void MoveDrag(PointerEvent& e);
-  void BeginPress(Scene& scene, const Hit& hit, PointerEvent& e);
-  void EndPress(const Hit& hit, PointerEvent& e);
+  PointerEvent MakeEvent(const Track& t, PointerId id, Vec2 position, Vec2 delta,
+                         const Hit& hit) const;
+  void UpdateHover(Track& t, const Hit& hit, const PointerEvent& e);
+  void ExitAll(Track& t, const PointerEvent& e);
+  void MoveDrag(Track& t, PointerEvent& e);
+  void BeginPress(Scene& scene, Track& t, const Hit& hit, PointerEvent& e);
+  void EndPress(Track& t, const Hit& hit, PointerEvent& e);
+  // Another pointer than `id` holds `o` pressed / drags.
+  bool HeldByOther(PointerId id, const GameObject* o) const;
+  bool OtherDrags(PointerId id) const;
 
   std::vector<ProviderEntry> providers_;        // highest priority first, then oldest first
   std::vector<ProviderEntry> providerWalk_;     // the copy a raycast walks, reused
   std::vector<PointerDevice::Record> records_;  // this frame's, reused
   std::vector<GameObject*> hits_;               // a provider's answer, reused
-  std::vector<Ref<GameObject>> hovered_;        // the hit and its ancestors, nearest first
-  Press press_;
+  std::array<Track, kMaxPointers> tracks_{};    // by pointer number
 };
 
 namespace detail {

@@ -14,42 +14,78 @@ PointerDevice::PointerDevice(Scene& scene) : scene_(&scene) {
 }
 
 void PointerDevice::PushDown(Vec2 referencePx) {
-  queue_.push_back({Record::Kind::Down, referencePx, {}, Key::None});
+  PushDown(kMousePointer, referencePx);
 }
 
 void PointerDevice::PushMove(Vec2 referencePx) {
-  queue_.push_back({Record::Kind::Move, referencePx, {}, Key::None});
+  PushMove(kMousePointer, referencePx);
 }
 
 void PointerDevice::PushUp(Vec2 referencePx) {
-  queue_.push_back({Record::Kind::Up, referencePx, {}, Key::None});
+  PushUp(kMousePointer, referencePx);
 }
 
 void PointerDevice::PushLeave() {
-  queue_.push_back({Record::Kind::Leave, {}, {}, Key::None});
+  PushLeave(kMousePointer);
+}
+
+void PointerDevice::PushDown(PointerId pointer, Vec2 referencePx) {
+  if (pointer < 0 || pointer >= kMaxPointers) return;
+  queue_.push_back({Record::Kind::Down, referencePx, {}, Key::None, pointer});
+}
+
+void PointerDevice::PushMove(PointerId pointer, Vec2 referencePx) {
+  if (pointer < 0 || pointer >= kMaxPointers) return;
+  queue_.push_back({Record::Kind::Move, referencePx, {}, Key::None, pointer});
+}
+
+void PointerDevice::PushUp(PointerId pointer, Vec2 referencePx) {
+  if (pointer < 0 || pointer >= kMaxPointers) return;
+  queue_.push_back({Record::Kind::Up, referencePx, {}, Key::None, pointer});
+}
+
+void PointerDevice::PushLeave(PointerId pointer) {
+  if (pointer < 0 || pointer >= kMaxPointers) return;
+  queue_.push_back({Record::Kind::Leave, {}, {}, Key::None, pointer});
 }
 
 void PointerDevice::PushCancel() {
-  fingerHeld_ = false;
+  for (Finger& f : fingers_)
+    f.touching = false;
   queue_.push_back({Record::Kind::Cancel, {}, {}, Key::None});
 }
 
+PointerId PointerDevice::FingerPointer(std::int64_t finger, bool take) {
+  for (PointerId p = 1; p < kMaxPointers; ++p) {
+    if (fingers_[p].touching && fingers_[p].id == finger) return p;
+  }
+  if (!take) return -1;
+  for (PointerId p = 1; p < kMaxPointers; ++p) {
+    if (!fingers_[p].touching) {
+      fingers_[p] = {finger, true};
+      return p;
+    }
+  }
+  return -1;
+}
+
 void PointerDevice::PushFingerDown(std::int64_t finger, Vec2 referencePx) {
-  if (fingerHeld_) return;
-  fingerHeld_ = true;
-  primaryFinger_ = finger;
-  PushDown(referencePx);
+  // A second down of a finger already touching counts as its move (see EventSystem).
+  const PointerId p = FingerPointer(finger, true);
+  if (p > 0) PushDown(p, referencePx);
 }
 
 void PointerDevice::PushFingerMove(std::int64_t finger, Vec2 referencePx) {
-  if (fingerHeld_ && finger == primaryFinger_) PushMove(referencePx);
+  const PointerId p = FingerPointer(finger, false);
+  if (p > 0) PushMove(p, referencePx);
 }
 
 void PointerDevice::PushFingerUp(std::int64_t finger, Vec2 referencePx) {
-  if (!fingerHeld_ || finger != primaryFinger_) return;
-  fingerHeld_ = false;
-  PushUp(referencePx);
-  PushLeave();
+  const PointerId p = FingerPointer(finger, false);
+  if (p <= 0) return;
+  fingers_[p].touching = false;
+  PushUp(p, referencePx);
+  PushLeave(p);
 }
 
 void PointerDevice::PushText(std::string utf8) {

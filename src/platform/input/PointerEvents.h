@@ -9,6 +9,13 @@ namespace engine {
 
 class GameObject;
 
+// Every pointer has a number of its own: 0 is the mouse, and each finger on a touch screen
+// takes the lowest free number from 1 while it touches (so ten fingers at once fit, and a
+// finger that lifts frees its number for the next).
+using PointerId = int;
+inline constexpr PointerId kMousePointer = 0;
+inline constexpr int kMaxPointers = 16;
+
 // What a pointer handler is told. Positions are in reference screen pixels (1080 x 1920,
 // origin bottom-left, y up).
 struct PointerEvent {
@@ -17,6 +24,9 @@ struct PointerEvent {
   Vec2 pressPosition;       // where it went down
   Ref<GameObject> pressed;  // the object that took the press, if any
   bool dragging = false;
+  // Which pointer this is (the mouse, or one finger of several), and whether it is held.
+  PointerId pointer = kMousePointer;
+  bool held = false;
   // The world point under the pointer, for hits on world colliders.
   Vec3 worldPosition;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 
 #include "platform/core/Math.h"
 
@@ -17,16 +18,20 @@ class Scene;
 //   Press(p) / Move(p)  one frame each
 //   Release()           up where the pointer is
 //   Drag(a, b, s)       down at a; glide to b over s seconds of game time; up at b
+//
+// Each takes a finger number last: 0 (the default) plays the mouse, 1 and up play that
+// finger of a touch screen, as the device's finger calls take it (a lifted finger leaves
+// the screen), so a script can rest one finger and tap with another.
 class PointerScript {
  public:
   explicit PointerScript(Scene& scene);
 
-  void Tap(Vec2 referencePx);
-  void Press(Vec2 referencePx);
-  void Move(Vec2 referencePx);
-  void Release();
-  void Glide(Vec2 to, float seconds);
-  void Drag(Vec2 from, Vec2 to, float seconds);
+  void Tap(Vec2 referencePx, int finger = 0);
+  void Press(Vec2 referencePx, int finger = 0);
+  void Move(Vec2 referencePx, int finger = 0);
+  void Release(int finger = 0);
+  void Glide(Vec2 to, float seconds, int finger = 0);
+  void Drag(Vec2 from, Vec2 to, float seconds, int finger = 0);
 
   // Nothing is left to play.
   bool Idle() const { return steps_.empty(); }
@@ -41,6 +46,7 @@ class PointerScript {
     Kind kind;
     Vec2 to{};
     float seconds = 0.0f;
+    int finger = 0;
     bool inPlace = false;  // an up where the pointer already is
     // A glide's progress: where it began, and how long it has run.
     bool started = false;
@@ -50,7 +56,8 @@ class PointerScript {
 
   Scene* scene_;
   std::deque<Step> steps_;
-  Vec2 at_{};  // where the script last put the pointer
+  // Where the script last put each finger (0 the mouse), by finger number.
+  std::map<int, Vec2> at_;
 };
 
 }  // namespace engine

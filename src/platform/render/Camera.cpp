@@ -22,6 +22,16 @@ float Camera::HalfWidth() const {
   return ScreenSize().x * 0.5f / PixelsPerUnit();
 }
 
+float Camera::SafeBottom() const {
+  const Screen* s = scene_->Find<Screen>();
+  return s ? ScreenToWorld({0.0f, s->SafeArea().min.y, 0.0f}).y : position_.y - HalfHeight();
+}
+
+float Camera::SafeTop() const {
+  const Screen* s = scene_->Find<Screen>();
+  return s ? ScreenToWorld({0.0f, s->SafeArea().max.y, 0.0f}).y : position_.y + HalfHeight();
+}
+
 Vec3 Camera::ScreenToWorld(Vec3 screen) const {
   const Vec2 size = ScreenSize();
   const float ppu = PixelsPerUnit();

@@ -36,6 +36,10 @@ class Camera {
   // Half the visible world height and width on the current screen.
   float HalfHeight() const;
   float HalfWidth() const;
+  // The world y of the screen's safe area's lower and upper edges (Screen::SafeArea):
+  // -HalfHeight() and HalfHeight() around the camera's centre without insets.
+  float SafeBottom() const;
+  float SafeTop() const;
 
   Vec3 ScreenToWorld(Vec3 screenPxAndDepth) const;
   Vec2 WorldToScreen(Vec3 world) const;

@@ -51,6 +51,8 @@ class BrowserStore final : public detail::ValuesStore {
   bool Flush() override;
   // True while the last write was refused, and for a whole run that saves nothing.
   bool SaveFailing() const override { return failing_ || readOnly_; }
+  // True for a run on an empty store because the item could not be read or kept aside.
+  bool ReadFailed() const override { return readOnly_; }
 
   // Hands the page's item to another tab of the game: writes what is pending and from then
   // on writes nothing. Answers the document the item holds now, or nothing when this run

@@ -34,6 +34,9 @@ class KeyValueStore {
   // True while changes cannot be made durable (the last write failed); they are kept and
   // the store tries again.
   virtual bool SaveFailing() const { return false; }
+  // The saved data could not be read at the start (a storage that throws): the store runs
+  // empty and writes nothing, so the data stays as it was for a later run.
+  virtual bool ReadFailed() const { return false; }
   // A store that writes on a thread of its own: waits up to `limit` until every flushed
   // change is durable; true when it is (at once for a store that writes in Flush).
   virtual bool WaitUntilWritten(std::chrono::milliseconds /*limit*/) { return true; }

@@ -6,6 +6,8 @@ namespace engine {
 
 bool MemoryStore::Flush() {
   ++flushCount_;
+  // A store that could not read its data writes nothing over it.
+  if (readFailed_) return false;
   lastFailed_ = flushFails_;
   if (flushFails_) {
     Log::Warning("store: flush to memory failed (failure set by the test)");

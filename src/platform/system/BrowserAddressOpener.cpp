@@ -22,6 +22,10 @@ namespace engine {
 
 bool BrowserAddressOpener::Open(std::string_view address) {
   if (!policy_.Allow(address)) return false;
+  if (AddressPolicy::IsStoreLink(address)) {
+    Log::Warning("open: a page has no store to open " + Log::Printable(address) + " in");
+    return false;
+  }
   if (toyswap_open_address(std::string(address).c_str()) != 0) return true;
   Log::Warning("open: the browser would not open " + std::string(address));
   return false;

@@ -12,6 +12,8 @@ class BrowserAddressOpener final : public AddressOpener {
  public:
   BrowserAddressOpener() = default;
   bool Open(std::string_view address) override;
+  // A store link means nothing to a page: the browser opens an empty tab for it.
+  bool OpensStoreLinks() const override { return false; }
 
  private:
   AddressPolicy policy_;

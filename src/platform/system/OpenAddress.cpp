@@ -96,6 +96,11 @@ std::optional<std::string> AddressPolicy::Refusal(std::string_view address) cons
   return "only https:// and " + std::string(kStoreScheme) + ": addresses are opened";
 }
 
+bool AddressPolicy::IsStoreLink(std::string_view address) {
+  const auto colon = address.find(':');
+  return colon != std::string_view::npos && LowerText(address.substr(0, colon)) == kStoreScheme;
+}
+
 bool AddressPolicy::Allow(std::string_view address) const {
   const auto why = Refusal(address);
   if (!why) return true;
@@ -190,7 +195,7 @@ void DesktopAddressOpener::Reaped(const Child& child, int status) {
 }
 
 bool RecordingAddressOpener::Open(std::string_view address) {
-  if (!policy_.Allow(address)) {
+  if (!policy_.Allow(address) || (!opensStoreLinks_ && AddressPolicy::IsStoreLink(address))) {
     refused_.emplace_back(address);
     return false;
   }

@@ -17,6 +17,9 @@ class AddressOpener {
   // True when the address was handed on; false when it was refused (one log line says
   // why) or could not be handed on.
   virtual bool Open(std::string_view address) = 0;
+  // Whether the store's rating links (AddressPolicy::kStoreScheme) lead anywhere here: a
+  // phone's store app, the desktop's handler. A page in a browser has no store to go to.
+  virtual bool OpensStoreLinks() const { return true; }
 };
 
 // Which addresses leave the game: an allow-list of https://host... and the store's own
@@ -33,6 +36,8 @@ class AddressPolicy {
   std::optional<std::string> Refusal(std::string_view address) const;
   // Checks, and logs one line when the address is refused.
   bool Allow(std::string_view address) const;
+  // The address is a store link (its scheme kStoreScheme, in any letter case).
+  static bool IsStoreLink(std::string_view address);
 };
 
 // Opens addresses with the desktop's opener program (xdg-open, found on PATH), started
@@ -77,6 +82,10 @@ class RecordingAddressOpener final : public AddressOpener {
 
   bool Open(std::string_view address) override;
 
+  bool OpensStoreLinks() const override { return opensStoreLinks_; }
+  // Tests play a platform without a store (the page's).
+  void SetOpensStoreLinks(bool on) { opensStoreLinks_ = on; }
+
   const std::vector<std::string>& Opened() const { return opened_; }
   const std::vector<std::string>& Refused() const { return refused_; }
   void Clear() {
@@ -86,6 +95,7 @@ class RecordingAddressOpener final : public AddressOpener {
 
  private:
   AddressPolicy policy_;
+  bool opensStoreLinks_ = true;
   std::vector<std::string> opened_;
   std::vector<std::string> refused_;
 };

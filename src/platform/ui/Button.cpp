@@ -28,9 +28,10 @@ void Button::ShowState() {
   g->SetStateTint(!interactable_ ? DisabledTint : (IsPressed() ? PressedTint : NormalTint));
 }
 
-void Button::OnPointerDown(const PointerEvent&) {
+void Button::OnPointerDown(const PointerEvent& e) {
   if (!interactable_) return;
   held_ = true;
+  holder_ = e.pointer;
   over_ = true;
   ShowState();
   if (IsActiveAndAlive()) OnPress.Invoke();
@@ -41,12 +42,16 @@ void Button::OnPointerUp(const PointerEvent&) {
   ShowState();
 }
 
-void Button::OnPointerEnter(const PointerEvent&) {
+// While held, only the finger that holds it says whether it is over the button; the others
+// sliding across it change nothing.
+void Button::OnPointerEnter(const PointerEvent& e) {
+  if (held_ && e.pointer != holder_) return;
   over_ = true;
   ShowState();
 }
 
-void Button::OnPointerExit(const PointerEvent&) {
+void Button::OnPointerExit(const PointerEvent& e) {
+  if (held_ && e.pointer != holder_) return;
   over_ = false;
   ShowState();
 }

@@ -56,6 +56,7 @@ class Button : public Component,
   bool interactable_ = true;
   bool held_ = false;
   bool over_ = false;
+  PointerId holder_ = kMousePointer;  // the pointer that holds it pressed
 };
 
 }  // namespace engine

@@ -12,7 +12,8 @@ class Scene;
 
 // The root of a piece of screen-space UI. A canvas that is not inside other UI spans the
 // whole screen: 1080 reference pixels across and as tall as the screen is (1920 at 9:16,
-// more on a taller screen, so UI anchored to the top and bottom edges follows them).
+// more on a taller screen, so UI anchored to the top and bottom edges follows them). Its
+// rectangle, which its UI anchors to, is the screen's safe area (see RectTransform).
 //
 // Canvases draw over the world, lower SortOrder first (ties in hierarchy order); inside a
 // canvas, parents draw before their children and children in order, so later ones are on

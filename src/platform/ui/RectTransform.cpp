@@ -20,6 +20,11 @@ Vec2 ScreenSizeOf(const GameObject* o) {
   return {ScreenMapping::kReferenceWidth, ScreenMapping::kReferenceHeight};
 }
 
+Rect SafeAreaOf(const GameObject* o) {
+  if (const Screen* s = o->GetScene().Find<Screen>()) return s->SafeArea();
+  return {{0.0f, 0.0f}, {ScreenMapping::kReferenceWidth, ScreenMapping::kReferenceHeight}};
+}
+
 }  // namespace
 
 // The size and whether this is a screen root depend on the rectangles above, the
@@ -37,7 +42,11 @@ void RectTransform::Cache() const {
   screenRoot_ =
       o->GetComponent<Canvas>() && (!o->Parent() || !o->Parent()->GetComponent<RectTransform>());
   if (screenRoot_) {
-    size_ = ScreenSizeOf(o);
+    // A screen of its own (a canvas at the top of the scene) lays its UI out in the safe
+    // area; one carried by a world object (a notice on the table) on the whole screen.
+    const Rect area = o->Parent() ? Rect{{0.0f, 0.0f}, ScreenSizeOf(o)} : SafeAreaOf(o);
+    safeMin_ = area.min;
+    size_ = area.Size();
   } else {
     size_ = Mul(ParentRect().Size(), anchorMax_ - anchorMin_) + sizeDelta_;
   }
@@ -59,6 +68,13 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Sync();
   anchorMin_ = min;
   anchorMax_ = max;
+  Resized();
+  Apply();
+}
+
+void RectTransform::SetIgnoresSafeArea(bool on) {
+  Sync();
+  ignoresSafeArea_ = on;
   Resized();
   Apply();
 }
@@ -111,7 +127,7 @@ void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
 }
 
 Rect RectTransform::LocalRect() const {
-  if (IsScreenRoot()) return {{0.0f, 0.0f}, Size()};
+  if (IsScreenRoot()) return Rect::FromMinSize(safeMin_, Size());
   const Vec2 size = Size();
   const Vec2 min = -Mul(size, pivot_);
   return {min, min + size};
@@ -121,7 +137,11 @@ Rect RectTransform::ParentRect() const {
   const GameObject* o = Object();
   const GameObject* parent = o ? o->Parent() : nullptr;
   if (!parent) return {};
-  if (const auto* rt = parent->GetComponent<RectTransform>()) return rt->LocalRect();
+  if (const auto* rt = parent->GetComponent<RectTransform>()) {
+    // A backdrop reaches under the device's insets: it takes the whole screen.
+    if (ignoresSafeArea_ && rt->IsScreenRoot()) return {{0.0f, 0.0f}, ScreenSizeOf(parent)};
+    return rt->LocalRect();
+  }
   // A canvas without a rectangle of its own still spans the screen.
   if (parent->GetComponent<Canvas>()) return {{0.0f, 0.0f}, ScreenSizeOf(parent)};
   return {};

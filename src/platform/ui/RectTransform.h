@@ -23,6 +23,11 @@ namespace engine {
 // shelf, a taller screen), Refresh moves the element so that it keeps its place relative to
 // its anchors. The UI under a screen canvas is laid out in reference pixels from the
 // screen's lower-left corner, so a UI element's world position is its screen position.
+//
+// A screen canvas's own rectangle is the screen's safe area (Screen::SafeArea: the screen
+// less a notch, rounded corners and a home bar), so everything anchored to it stays clear
+// of them. A child of the canvas that ignores the safe area (a backdrop, a dimming veil) is
+// laid out on the whole screen instead.
 class RectTransform : public Component {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
@@ -30,6 +35,10 @@ class RectTransform : public Component {
   void SetAnchors(Vec2 min, Vec2 max);
   Vec2 Pivot() const { return pivot_; }
   void SetPivot(Vec2 p);
+  // On a direct child of a screen canvas: lay it out on the whole screen, under the
+  // device's insets too (see above). Elsewhere it changes nothing.
+  bool IgnoresSafeArea() const { return ignoresSafeArea_; }
+  void SetIgnoresSafeArea(bool on);
 
   Vec2 AnchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
@@ -46,7 +55,8 @@ class RectTransform : public Component {
 
   // The rectangle in the object's own space, relative to the pivot.
   Rect LocalRect() const;
-  // The parent's rectangle in the parent's space (a screen canvas's is the whole screen).
+  // The parent's rectangle in the parent's space (a screen canvas's is its safe area, or
+  // the whole screen for a child that ignores it).
   Rect ParentRect() const;
   // The four corners in world space (for UI: reference screen pixels), counter-clockwise
   // from the lower-left.
@@ -75,10 +85,12 @@ class RectTransform : public Component {
   Vec2 anchorMax_{0.5f, 0.5f};
   Vec2 pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100.0f, 100.0f};
+  bool ignoresSafeArea_ = false;
   mutable Vec2 anchored_{};
   mutable Vec2 lastWritten_{};
   mutable bool synced_ = false;
   mutable Vec2 size_{};              // Size(), as of the layout generation cachedAt_
+  mutable Vec2 safeMin_{};           // a screen root's lower-left corner, the same
   mutable bool screenRoot_ = false;  // IsScreenRoot(), the same
   mutable std::uint64_t cachedAt_ = 0;
 };

@@ -245,5 +245,47 @@ TEST(PopBoard, PoppedOneCountsLikeAPop) {
   EXPECT_EQ(p.Pops(), 0u);  // counting plays nothing
 }
 
+// Drumming with several fingers: every finger pops what it lands on, overlapping taps and
+// two fingers landing in one frame included; a finger resting on the board keeps no other
+// from popping, and each finger slides on its own (a slide pops only for a finger that
+// went down since the board's last reset).
+TEST(PopBoard, EveryFingerPopsWhatItTouchesAndSlidesOver) {
+  PopScene p;
+  p.Make(RowBoard("Board", 8));
+  engine::PointerDevice& d = p.Device();
+  d.PushFingerDown(10, p.At(0));  // two fingers landing at once
+  d.PushFingerDown(11, p.At(1));
+  p.game.Frames(1);
+  d.PushFingerDown(12, p.At(2));  // a third while both rest
+  d.PushFingerUp(10, p.At(0));
+  p.game.Frames(1);
+  d.PushFingerDown(10, p.At(3));  // overlapping taps
+  d.PushFingerUp(11, p.At(1));
+  d.PushFingerUp(12, p.At(2));
+  d.PushFingerUp(10, p.At(3));
+  p.game.Frames(1);
+  EXPECT_EQ(p.PoppedCount(), 4u);
+  EXPECT_EQ(p.Pops(), 4u);
+
+  // One finger rests outside the bubbles; another presses outside and slides across two,
+  // one sample per bubble; the resting finger then slides too.
+  d.PushFingerDown(20, PopScene::Outside());
+  d.PushFingerDown(21, p.At(4) - engine::Vec2{0.0f, 192.0f});  // a unit below bubble 4
+  p.game.Frames(1);
+  d.PushFingerMove(21, p.At(4));
+  p.game.Frames(1);
+  d.PushFingerMove(21, p.At(5));
+  p.game.Frames(1);
+  EXPECT_EQ(p.PoppedCount(), 6u);
+  d.PushFingerMove(20, p.At(6));
+  p.game.Frames(1);
+  EXPECT_EQ(p.PoppedCount(), 7u);
+  d.PushFingerUp(20, p.At(6));
+  d.PushFingerUp(21, p.At(5));
+  p.game.Frames(1);
+  EXPECT_FALSE(p.bubbles[7]->ShouldPop);
+  EXPECT_EQ(p.Pops(), 7u);
+}
+
 }  // namespace
 }  // namespace toyswap

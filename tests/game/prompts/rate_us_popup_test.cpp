@@ -11,6 +11,7 @@
 #include "platform/store/MemoryStore.h"
 #include "platform/system/OpenAddress.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneParts.h"
 #include "support/game/BuiltScene.h"
 
@@ -108,6 +109,8 @@ TEST(RateUsPopUp, RatingsStoreOpenAndCloseAsTheirStarsSay) {
   }
 }
 
+// Sent, the form records the answer and the prompt goes for good; closed unsent, it
+// records nothing and only hides, so that the stars can be given later in the run.
 TEST(RateUsPopUp, TheFeedbackFormsTwoWaysOut) {
   struct Case {
     const char* way;
@@ -131,10 +134,37 @@ TEST(RateUsPopUp, TheFeedbackFormsTwoWaysOut) {
     EXPECT_GT(p.form->LocalScale().x, 0.0f);
     EXPECT_LT(p.background->Alpha(), 0.05f);
     p.game.Frames(1);
-    EXPECT_FALSE(p.Alive());
+    EXPECT_EQ(p.Alive(), !c.send);
     EXPECT_TRUE(p.opener->Opened().empty());
     EXPECT_EQ(p.store->HasKey("SpecialRate"), c.answered);
+    if (c.send) continue;
+    EXPECT_FALSE(p.form->ActiveSelf());
+    EXPECT_FALSE(p.panel->ActiveSelf());
+    p.prompt->ShowPopUp();  // the menu's entry, later
+    p.game.Wait(0.5);
+    EXPECT_EQ(p.panel->LocalScale(), kShown);
+    p.prompt->RateUSWith(5);
+    EXPECT_TRUE(p.Answered());
+    EXPECT_EQ(p.opener->Opened(), std::vector<std::string>{p.link});
   }
+}
+
+// Where the platform has no store for the link (a page in a browser), five stars thank
+// the player, open nothing, and close the prompt for good a moment later.
+TEST(RateUsPopUp, WithoutAStoreTheStarsAreThankedAndNothingOpens) {
+  PromptScene p;
+  ASSERT_TRUE(engine::AddressPolicy::IsStoreLink(p.link));
+  p.opener->SetOpensStoreLinks(false);
+  p.Open();
+  p.prompt->RateUSWith(5);
+  EXPECT_TRUE(p.Answered());
+  EXPECT_TRUE(p.prompt->IsLeaving());
+  EXPECT_EQ(p.prompt->Question.Get()->GetText(), RateUsPopUp::kThanks);
+  p.game.Wait(RateUsPopUp::kThanksSeconds - 0.05);
+  EXPECT_EQ(p.panel->LocalScale(), kShown) << "the thanks stay a moment";
+  p.game.Wait(0.5);
+  EXPECT_FALSE(p.Alive());
+  EXPECT_TRUE(p.opener->Opened().empty());
 }
 
 TEST(RateUsPopUp, AClosingThatOnlyHidesCanBeOpenedAgain) {

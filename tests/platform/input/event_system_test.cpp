@@ -330,29 +330,85 @@ TEST(EventSystemLifetimes, TargetsThatGoAwayDropOutQuietly) {
   }
 }
 
-TEST(EventSystemPointer, OnlyTheFirstFingerDrivesThePointerAndLiftingItLeaves) {
+// Every finger is a pointer of its own: a finger resting on one control never keeps
+// another from tapping the next, and each lift leaves the screen.
+TEST(EventSystemPointer, EveryFingerTapsOnItsOwnAndLiftingOneLeaves) {
   Rig rig;
   GameObject* a = rig.Area("a", {0, 0}, {100, 100});
   rig.With<TapProbe>(a, "a");
   rig.With<HoverProbe>(a, "a");
   rig.With<TapProbe>(rig.Area("b", {200, 0}, {300, 100}), "b");
 
-  rig.device.PushFingerDown(7, {50, 50});
-  rig.device.PushFingerDown(8, {250, 50});  // a second finger: ignored
+  rig.device.PushFingerDown(7, {50, 50});  // resting on a
+  rig.game.Frames(1);
+  rig.device.PushFingerDown(8, {250, 50});
   rig.device.PushFingerMove(8, {260, 50});
   rig.device.PushFingerUp(8, {260, 50});
   rig.device.PushFingerMove(7, {55, 50});
   rig.game.Frames(1);
   EXPECT_TRUE(rig.pointer.IsDown());
+  EXPECT_EQ(rig.pointer.HeldSet(), Pointer::Bit(1));  // finger 7 took number 1, 8 number 2
+  EXPECT_EQ(rig.pointer.WentUpSet(), Pointer::Bit(2));
   rig.device.PushFingerUp(7, {55, 50});
   rig.game.Frames(1);
-  EXPECT_EQ(rig.journal, (Journal{"a:enter", "a:down", "a:up", "a:click", "a:exit"}));
+  EXPECT_EQ(rig.journal, (Journal{"a:enter", "a:down", "b:down", "b:up", "b:click", "a:up",
+                                  "a:click", "a:exit"}));
   EXPECT_FALSE(rig.pointer.IsPresent());
+}
+
+// Two fingers never fight over one thing: a control held by one finger takes no press
+// from another, and while one finger drags, another finger's drag is refused (no drag
+// events, no click), though its taps elsewhere still count.
+TEST(EventSystemPointer, OnePressPerControlAndOneDragAtATime) {
+  Rig rig;
+  GameObject* a = rig.Area("a", {0, 0}, {100, 100});
+  rig.With<TapProbe>(a, "a");
+  GameObject* shelf = rig.Area("shelf", {0, 200}, {1000, 400});
+  rig.With<DragProbe>(shelf, "shelf");
+  GameObject* toy = rig.Area("toy", {500, 250}, {600, 350}, shelf);
+  rig.With<TapProbe>(toy, "toy");
+  const auto bare = [&] {
+    Journal names;
+    for (const std::string& line : rig.journal)
+      names.push_back(line.substr(0, line.find('(')));
+    return names;
+  };
+
+  rig.device.PushFingerDown(1, {50, 50});
+  rig.device.PushFingerDown(2, {60, 60});  // the same control: takes nothing
+  rig.device.PushFingerUp(2, {60, 60});
+  rig.device.PushFingerUp(1, {50, 50});
+  rig.game.Frames(1);
+  EXPECT_EQ(bare(), (Journal{"a:down", "a:up", "a:click"}));
+  rig.journal.clear();
+
+  rig.device.PushFingerDown(1, {100, 300});  // drags the shelf
+  rig.device.PushFingerMove(1, {150, 300});
+  rig.device.PushFingerDown(2, {550, 300});  // a toy on it: pressed, but its drag refused
+  rig.device.PushFingerMove(2, {550, 380});
+  rig.device.PushFingerMove(2, {550, 390});
+  rig.device.PushFingerDown(3, {50, 50});  // a tap elsewhere still counts
+  rig.device.PushFingerUp(3, {50, 50});
+  rig.device.PushFingerUp(2, {550, 300});  // back over the toy: no click after the refusal
+  rig.device.PushFingerMove(1, {160, 300});
+  rig.device.PushFingerUp(1, {160, 300});
+  rig.game.Frames(1);
+  EXPECT_EQ(bare(), (Journal{"shelf:begin", "shelf:drag", "toy:down", "a:down", "a:up", "a:click",
+                             "toy:up", "shelf:drag", "shelf:end"}));
+  EXPECT_FALSE(rig.events.IsDragging());
+
+  // Once the first drag is over, a second finger drags again.
+  rig.journal.clear();
+  rig.device.PushFingerDown(2, {550, 300});
+  rig.device.PushFingerMove(2, {600, 300});
+  rig.device.PushFingerUp(2, {600, 300});
+  rig.game.Frames(1);
+  EXPECT_EQ(bare(), (Journal{"toy:down", "shelf:begin", "shelf:drag", "toy:up", "shelf:end"}));
 }
 
 // A cancelled gesture (the game went to the background mid-press) releases without a
 // click, ends a drag where it was, and forgets its finger: the old finger's late lift
-// does nothing and the next finger is the primary one.
+// does nothing and the next finger presses afresh.
 TEST(EventSystemPointer, ACancelReleasesWithoutAClickAndForgetsTheFinger) {
   for (const bool dragged : {false, true}) {
     SCOPED_TRACE(dragged ? "mid-drag" : "mid-press");

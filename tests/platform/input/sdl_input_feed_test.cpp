@@ -67,7 +67,8 @@ TEST(SdlInputFeedTest, MouseAndTouchEachTapOnceInReferencePixels) {
   game.Frames(1);
   EXPECT_EQ(journal, (Journal{"button:down", "button:up", "button:click", "button:down",
                               "button:up", "button:click"}));
-  EXPECT_FALSE(scene.Get<Pointer>().IsPresent());  // a lifted finger leaves the screen
+  // A lifted finger leaves the screen; the mouse stays where it was.
+  EXPECT_EQ(scene.Get<Pointer>().PresentSet(), Pointer::Bit(kMousePointer));
   scene.Get<EventSystem>().RemoveProvider(&ui);
 }
 
