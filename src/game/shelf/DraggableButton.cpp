@@ -1,5 +1,6 @@
 #include "game/shelf/DraggableButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/flow/ViewManager.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace toyswap {
 namespace {
@@ -56,6 +58,7 @@ void DraggableButton::OnBeginDrag(const engine::PointerEvent& e) {
   if (!canvas) return;
   homeIndex_ = holder->SiblingIndex();
   homeScale_ = holder->LocalScale();
+  liftedScale_ = holder->LossyScale().x;
   liftLayer_ = canvas->Object();
   holder->SetParent(canvas->Object(), true);
 }
@@ -121,6 +124,35 @@ void DraggableButton::CustomDisable() {
     holder->SetLocalScale(homeScale_);
   }
   holder->SetLocalPosition({0.0f, 0.0f, 0.0f});
+}
+
+void DraggableButton::OnFrame(float dt) {
+  engine::GameObject* holder = Holder();
+  engine::GameObject* layer = liftLayer_.Get();
+  if (!holder || !layer || holder->Parent() != layer || routeToParent) return;
+  // Over the table (where a release drops), the size the table toy will have there: its
+  // width on the table, in the screen's pixels, over the lifted picture's own width.
+  float target = liftedScale_;
+  const ViewManager* view = ViewManager::Instance();
+  const engine::GameObject* table = view ? view->TradeTable.Get() : nullptr;
+  const engine::Image* image = _displayImage.Get();
+  if (table && image) {
+    engine::Scene& scene = GetScene();
+    const engine::Vec2 p = scene.Get<engine::Pointer>().Position();
+    const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
+    const auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
+    const float width = image->Object()->GetComponent<engine::RectTransform>()->Size().x;
+    if (hit && hit->collider && width > 0.0f) {
+      const engine::Camera& camera = scene.Get<engine::Camera>();
+      const float toy = table_layout::kToySize * table->LossyScale().x;
+      const float pixels = camera.WorldToScreen({toy, 0, 0}).x - camera.WorldToScreen({}).x;
+      target = pixels / width;
+    }
+  }
+  const float now = holder->LossyScale().x;
+  const float next = now + (target - now) * std::min(1.0f, dt * 14.0f);
+  const float parent = layer->LossyScale().x;
+  if (parent > 0.0f) holder->SetLocalScale({next / parent, next / parent, 1.0f});
 }
 
 void DraggableButton::OnDeactivated() {

@@ -24,7 +24,9 @@ class TradableBtn;
 //
 // While lifted, the picture holder (the parent of _displayImage) is carried on the
 // shelf's canvas itself, outside the scroll view's clipping and over the rest of the
-// shelf; it goes back onto its button when the drag ends or the button goes away.
+// shelf; it goes back onto its button when the drag ends or the button goes away. Over
+// the table it eases to the size the toy has on the table, so the drop is no jump; back
+// over the shelf it grows to its lifted size again.
 class DraggableButton : public engine::Component,
                         public engine::IBeginDragHandler,
                         public engine::IDragHandler,
@@ -51,6 +53,7 @@ class DraggableButton : public engine::Component,
 
  protected:
   void OnDeactivated() override;
+  void OnFrame(float dt) override;
 
  private:
   template <class Handler>
@@ -68,6 +71,7 @@ class DraggableButton : public engine::Component,
   engine::Ref<engine::GameObject> liftLayer_;
   int homeIndex_ = 0;
   engine::Vec3 homeScale_{1, 1, 1};
+  float liftedScale_ = 1.0f;  // the picture's scale on the screen as it was lifted
 };
 
 }  // namespace toyswap
