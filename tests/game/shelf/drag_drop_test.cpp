@@ -85,6 +85,31 @@ TEST(DragLift, TheLiftedPictureStaysBelowTheTablesHeightLimit) {
   play.Release();
 }
 
+// Carried over the table, the lifted picture eases to the size the toy will have there;
+// back over the shelf it grows to its lifted size again.
+TEST(DragLift, OverTheTableThePictureTakesTheTableToysSize) {
+  ShelfPlay play;
+  const engine::Vec2 from = play.Centre("Popit1");
+  play.Press(from);
+  play.MoveTo({from.x, from.y + 20});
+  engine::GameObject* holder = LiftedHolder(play);
+  ASSERT_NE(holder, nullptr);
+  const float lifted = holder->LossyScale().x;
+  const engine::GameObject* table = play.View()->TradeTable.Get();
+  const engine::Vec3 room = table->TransformPoint(table_layout::kUserHolder);
+  play.MoveTo(play.Screen({room.x, room.y}));
+  play.game.Wait(0.6);
+  // The table toy's width on the screen, over the lifted picture's own (170 pixels).
+  const float toy =
+      play.Screen({table_layout::kToySize * table->LossyScale().x, 0}).x - play.Screen({0, 0}).x;
+  EXPECT_NEAR(holder->LossyScale().x * 170.0f, toy, 2.0f);
+  EXPECT_LT(holder->LossyScale().x, lifted);
+  play.MoveTo({from.x, from.y + 40});
+  play.game.Wait(0.6);
+  EXPECT_NEAR(holder->LossyScale().x, lifted, 1e-2f);
+  play.Release();
+}
+
 TEST(Drop, AToyIsPutDownUnderTheFingerAndHopsIntoThePlayersRoom) {
   // Points on the table (its own frame), where the toy is put down and where it settles:
   // under the finger but never past the line between the halves, then inside the room
