@@ -157,11 +157,14 @@ void BackgroundStore::Run() {
     // Past the exit's start a lock is waited for only as long as the exit has left.
     const std::optional<Clock::duration> left =
         stop_ ? std::optional(stopBy_ - Clock::now()) : std::nullopt;
+    const std::function<bool()> keepRoom = roomGiven ? keepRoom_ : nullptr;
     lock.unlock();
     for (const auto& [key, value] : batch)
       Apply(*file_, key, value);
     if (left) file_->SetLockWait(std::chrono::duration_cast<std::chrono::milliseconds>(*left));
     const bool ok = file_->Flush();
+    // Part of the write: nobody waiting for it hears it is done before the room is kept.
+    if (ok && keepRoom) roomGiven = !keepRoom();
     lock.lock();
     writing_ = false;
     filePending_ = !ok;
@@ -170,13 +173,6 @@ void BackgroundStore::Run() {
       ++batches_;
       wroteSinceCheckpoint = true;
       madeRoom = false;
-      if (roomGiven && keepRoom_) {
-        const std::function<bool()> keepRoom = keepRoom_;
-        lock.unlock();
-        const bool kept = keepRoom();
-        lock.lock();
-        roomGiven = !kept;
-      }
       continue;
     }
     if (file_->DiskFull() && makeRoom_ && !madeRoom) {
