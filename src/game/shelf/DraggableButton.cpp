@@ -59,6 +59,7 @@ void DraggableButton::OnBeginDrag(const engine::PointerEvent& e) {
   homeIndex_ = holder->SiblingIndex();
   homeScale_ = holder->LocalScale();
   liftedScale_ = holder->LossyScale().x;
+  dragAt_ = e.position;
   liftLayer_ = canvas->Object();
   holder->SetParent(canvas->Object(), true);
 }
@@ -72,6 +73,7 @@ void DraggableButton::OnDrag(const engine::PointerEvent& e) {
   engine::GameObject* holder = Holder();
   if (!holder) return;
   const engine::Vec2 p = e.position;
+  dragAt_ = p;
   FollowTable();
   const engine::Vec3 w = GetScene().Get<engine::Camera>().ScreenToWorld({p.x, p.y, kLiftDepth});
   if (w.y < MaximumHeight) {
@@ -138,7 +140,7 @@ void DraggableButton::OnFrame(float dt) {
   const engine::Image* image = _displayImage.Get();
   if (table && image) {
     engine::Scene& scene = GetScene();
-    const engine::Vec2 p = scene.Get<engine::Pointer>().Position();
+    const engine::Vec2 p = dragAt_;  // this drag's finger, whatever other fingers do
     const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
     const auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
     const float width = image->Object()->GetComponent<engine::RectTransform>()->Size().x;

@@ -72,6 +72,7 @@ class DraggableButton : public engine::Component,
   int homeIndex_ = 0;
   engine::Vec3 homeScale_{1, 1, 1};
   float liftedScale_ = 1.0f;  // the picture's scale on the screen as it was lifted
+  engine::Vec2 dragAt_{};     // where the finger that carries the picture last was
 };
 
 }  // namespace toyswap
