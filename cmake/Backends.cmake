@@ -18,6 +18,7 @@ set(TOYSWAP_DESKTOP_BACKENDS
   crypto/Crypto.cpp
   render/FontLocator.cpp
   system/DesktopHaptics.cpp
+  system/DesktopSpawn.cpp
   system/WorkerThread.cpp)
 
 # toyswap_drop_backends(LIST_VAR PLATFORM_DIR backend...): removes the backends from a

@@ -12,7 +12,9 @@ SqliteStore::SqliteStore(std::string path, std::string folder)
 
 SqliteStore::~SqliteStore() = default;
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::string* error,
+                                               bool* diskFull) {
+  if (diskFull) *diskFull = false;
   if (error) *error = "no file store in the browser (" + path + "): the page's storage holds it";
   return nullptr;
 }

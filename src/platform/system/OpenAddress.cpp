@@ -1,5 +1,7 @@
 #include "platform/system/OpenAddress.h"
 
+#include "platform/system/Spawn.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -127,7 +129,7 @@ bool DesktopAddressOpener::Open(std::string_view address) {
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   // Nothing of the game's but the standard three: the libraries' files (fonts, the audio
   // device) stay in the game whether or not their makers marked them close-on-exec.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  CloseAllButStandardStreams(&actions);
   sigset_t none;
   sigset_t defaults;
   sigemptyset(&none);
