@@ -321,13 +321,13 @@ int RunWindow(const WindowOptions& options, const SceneMaker& makeScene, int fai
         return;
       }
       pacer.Heard(ev);
-      if (render && ev.type == SDL_WINDOWEVENT &&
-          (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
-           ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-           ev.window.event == SDL_WINDOWEVENT_SHOWN ||
-           ev.window.event == SDL_WINDOWEVENT_RESTORED)) {
-        render->RedrawNextFrame();
-      }
+      const bool lost =
+          ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET ||
+          (ev.type == SDL_WINDOWEVENT && (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                                          ev.window.event == SDL_WINDOWEVENT_RESTORED));
+      if (render && lost) render->RedrawNextFrame();
       if (IsFullscreenKey(ev)) {
         if (ev.type == SDL_KEYDOWN && ev.key.repeat == 0) desktop.ToggleFullscreen();
         return;  // not the text field's Enter
