@@ -53,6 +53,8 @@ test('two fingers drumming on a pop board pop every bubble they touch', { skip, 
   await tap(page, 'PopModeButton');
   let s = await waitForState(page, (st) => st.screen === 'pop' && st.pop.bubbles.length >= 12);
   await frames(page, 60);
+  // Read the bubbles once the board has sprung up to its size.
+  s = await waitForState(page, (st) => st.screen === 'pop' && st.pop.bubbles.length >= 12);
   const bubbles = s.pop.bubbles;
   const at = [];
   for (let i = 0; i < 8; ++i) at.push(await bubbleAt(page, bubbles[i]));
