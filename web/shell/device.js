@@ -97,6 +97,7 @@
   function attach(module) {
     // The game asks for the insets once its scene is built, and again as the page changes.
     module.safeArea = function () {
+      gameBuilt = true;
       sentInsets = '';
       sendInsets();
     };
@@ -143,11 +144,12 @@
       'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
       'env(safe-area-inset-bottom) env(safe-area-inset-left)';
   var sentInsets = '';
+  var gameBuilt = false;  // the game's functions answer only once its scene is built
 
   function sendInsets() {
     var module = window.Module;
     var canvas = document.getElementById('canvas');
-    if (!module || !module._toyswap_safe_area || !canvas) return;
+    if (!gameBuilt || !module || !module._toyswap_safe_area || !canvas) return;
     if (!probe.isConnected) document.body.appendChild(probe);
     var style = getComputedStyle(probe);
     var box = canvas.getBoundingClientRect();
@@ -167,11 +169,52 @@
 
   // --- Offline -------------------------------------------------------------------------
   // After the first visit the page starts from its own copy, also without a network.
+  // Every start asks for the worker past the HTTP cache (the registration, made again at
+  // each start, checks the worker; updateViaCache keeps the HTTP cache out of it), so a new
+  // build is found at once; the new worker installs in the background and waits, so the game
+  // being played keeps its files. At the next start, before the game has drawn its first
+  // frame, the waiting worker takes over and the page starts again on the new build.
   if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-    window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+    var workers = navigator.serviceWorker;
+    var returning = workers.controller !== null;
+    var register = function () {
+      workers.register('sw.js', { updateViaCache: 'none' }).then(function (registration) {
+        // A first visit's registration has just fetched the worker; a returning player's
+        // start checks it anew.
+        return returning ? registration.update().then(function () { return registration; })
+          : registration;
+      }).then(function (registration) {
+        // The page notes when the check, and an install it started, are over (the tests
+        // wait on it).
+        var worker = registration && registration.installing;
+        if (!worker) return;
+        return new Promise(function (done) {
+          worker.addEventListener('statechange', function () {
+            if (worker.state !== 'installing') done();
+          });
+        });
+      }).then(function () {
+        window.toyswapWorkerChecked = true;
+      }).catch(function (e) {
         console.warn('toyswap: no offline copy: ' + e.message);
       });
-    });
+    };
+    if (returning) {
+      // A returning player's page comes from the copy: a new build that an earlier start
+      // installed takes over now, before the game has drawn a frame, and the page starts
+      // again on it; otherwise the check goes at once (it costs next to nothing).
+      workers.getRegistration().then(function (registration) {
+        if (registration && registration.waiting && window.toyswapReadyAt === undefined) {
+          workers.addEventListener('controllerchange', function () { location.reload(); },
+            { once: true });
+          registration.waiting.postMessage('toyswap-take-over');
+          return;
+        }
+        register();
+      });
+    } else {
+      // A first visit lets the game's own downloads go first.
+      window.addEventListener('load', register);
+    }
   }
 })();

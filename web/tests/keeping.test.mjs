@@ -169,9 +169,14 @@ test('a storage that cannot be read: the game runs without saving over the playe
         Storage.prototype.getItem = () => { throw new DOMException('The operation is insecure.', 'SecurityError'); };
       },
     });
-    // An empty game, which saves nothing, and says so.
+    // An empty game, which saves nothing, and says so: in words on a card over the
+    // consent, again through the mark that stays up, and in the log.
+    await waitForGame(page);
+    await tap(page, 'PlayAnywayButton');
     await consent(page);
-    if (hasNotice) await waitForNotice(page);
+    await tap(page, 'SaveMark');
+    await page.waitForFunction((t) => Module.ccall('toyswap_shown_text', 'string', ['string'], [t]),
+      "Your saved toys can't be read right now; they are kept safe", { timeout: 30000, polling: 'raf' });
     assert.ok(log.some((line) => line.includes('runs without saving')), 'the game says so');
     await buy(page, 'PopTab', 'Popit2');
     assert.equal(await setup.evaluate(() => localStorage.getItem('toyswap.store')), saved,

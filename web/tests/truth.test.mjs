@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  frames, inspect, launchPhone, serve, sharedPhone, shot, skip, state, tap, waitForGame,
+  frames, inspect, launchPhone, sharedPhone, shot, skip, state, tap, waitForGame,
   waitForState, watchErrors,
 } from './phone.mjs';
 
@@ -118,18 +118,27 @@ test('five stars on a page thank the player and open no tab', { skip, timeout: 1
 }));
 
 test("the page's own cards in the game's font", { skip, timeout: 120000 }, async () => {
-  // The loading card, held while the game's data does not come.
-  await withPage(async (page) => {
-    await page.route('**/toyswap.data', () => {});
-    await page.goto(`${rig.server.url}?seed=1`);
-    await page.evaluate(() => document.fonts.ready);
-    await page.waitForFunction(() => document.fonts.check('700 44px toyswap'));
-    const title = await page.evaluate(() => getComputedStyle(document.querySelector('#loader .title')));
-    await shot(page, 'card-loading.png');
-    assert.equal(await page.evaluate(() => document.querySelector('#loader').getAttribute('aria-label')),
-      'Loading toyswap');
-    assert.ok(title !== null);
-  });
+  // The loading card, held while the game's data does not come (a fresh phone: no offline
+  // copy answers for the network).
+  const fresh = await launchPhone();
+  try {
+    await withPage(async (page) => {
+      await page.route('**/toyswap.data', () => {});
+      await page.goto(`${rig.server.url}?seed=1`);
+      await page.waitForFunction(() => document.fonts.check('700 44px toyswap'));
+      await page.evaluate(() => document.fonts.ready);
+      await shot(page, 'card-loading.png');
+      const loader = await page.evaluate(() => {
+        const l = document.getElementById('loader');
+        const title = getComputedStyle(l.querySelector('.title'));
+        return { shown: !l.classList.contains('done'), name: l.getAttribute('aria-label'),
+          font: title.fontFamily.split(',')[0].replace(/"/g, ''), shadow: title.textShadow };
+      });
+      assert.deepEqual(loader, { shown: true, name: 'Loading toyswap', font: 'toyswap', shadow: 'none' });
+    }, fresh.context);
+  } finally {
+    await fresh.close();
+  }
   // The turn-upright card, on a phone held sideways.
   await withPage(async (page) => {
     await page.setViewportSize({ width: 844, height: 390 });
