@@ -118,6 +118,7 @@ TEST(WinPlay, TheAdWatchedToTheEndPaysTripleWhenPressedInTheMiddle) {
   game.Frames(2);
   EXPECT_FALSE(overlay->IsShown());
   EXPECT_EQ(PriceManager::Instance()->GetCoins(), coins + 3 * win);
+  game.Wait(WinPanel::kLeaveSeconds);  // the card leaves with a shrink
   EXPECT_FALSE(game.IsActive("WinPanel"));
   EXPECT_TRUE(game.IsActive("HomeBtn")) << "the game reset brings the home button back";
   EXPECT_EQ(TradeTableManager::Instance()->UserScore, 0);
@@ -149,8 +150,10 @@ TEST(WinPlay, WithNoAdToBeHadTheNoticePopsAndThePlainClaimPays) {
   const std::size_t before = ShotCount(game);
   game.Tap("ClaimButton");
   EXPECT_EQ(PriceManager::Instance()->GetCoins(), coins + win);
+  const std::vector<std::string> shots = ShotsSince(game, before);
+  game.Wait(WinPanel::kLeaveSeconds);  // the card leaves with a shrink
   EXPECT_FALSE(game.IsActive("WinPanel"));
-  EXPECT_EQ(ShotsSince(game, before), std::vector<std::string>{"Click"});
+  EXPECT_EQ(shots, std::vector<std::string>{"Click"});
 }
 
 }  // namespace

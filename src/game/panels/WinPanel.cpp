@@ -108,6 +108,7 @@ void WinPanel::ResetEverything() {
 }
 
 void WinPanel::OnActivated() {
+  leaving_ = false;
   if (AudioManager* audio = AudioManager::Instance()) audio->Shot("Win");
   WinSequence.Kill();
   ResetEverything();
@@ -142,6 +143,8 @@ void WinPanel::OnActivated() {
 }
 
 void WinPanel::OnDeactivated() {
+  leaving_ = false;
+  WinSequence.Kill();
   ArrowSequence.Kill();
   // The row of won toys goes with the card; the next win lays out its own.
   if (engine::GameObject* row = WonToys.Get()) GetScene().DestroyChildren(row);
@@ -154,6 +157,7 @@ void WinPanel::OnFrame(float /*dt*/) {
 }
 
 void WinPanel::WatchAdd() {
+  if (leaving_) return;
   const int factor = FactorAt(ArrowX());
   // The reward may come frames later (after the advertisement), on the main thread; the
   // panel is looked up again then.
@@ -171,17 +175,40 @@ void WinPanel::PayReward(int factor, std::uint32_t round) {
   CoinFlight::ToCounter(EanedBarObject.Get());
   if (PriceManager* price = PriceManager::Instance()) price->ClaimTrade(Times(win, factor));
   if (GameManager* game = GameManager::Instance()) game->Reset();
-  ArrowSequence.Kill();
   ShieldTouches();
-  Object()->SetActive(false);
+  Leave();
 }
 
 void WinPanel::Claim() {
+  if (leaving_) return;  // on its way out: paid already
   if (!paid_) CoinFlight::ToCounter(EanedBarObject.Get());
   if (GameManager* game = GameManager::Instance()) game->Reset();
   PayClaimOnce();   // the reset may have paid it already
   ShieldTouches();  // a double tap's second touch would land on the shelf under Claim
-  Object()->SetActive(false);
+  Leave();
+}
+
+void WinPanel::Leave() {
+  leaving_ = true;
+  WinSequence.Kill();
+  ArrowSequence.Kill();
+  // The card and all on it shrink into the middle as the dim lifts, then the panel goes.
+  const engine::Ref<WinPanel> self(this);
+  WinSequence = engine::Sequence::Create(GetScene());
+  WinSequence.BindTo(this).AppendInterval(0.0f);
+  for (const auto* piece : {&Card, &TitleObject, &EmojiObject, &PopItButton, &WonToys,
+                            &EanedBarObject, &MultiplierBar, &AdButtonObject, &LoseBtn}) {
+    if (engine::GameObject* o = piece->Get())
+      WinSequence.Insert(
+          0.0f, engine::TweenScale(o, kHidden, kLeaveSeconds).SetEase(engine::Ease::InBack));
+  }
+  if (engine::Image* bg = Background.Get())
+    WinSequence.Insert(0.0f, engine::TweenFade(bg, 0.0f, kLeaveSeconds));
+  WinSequence
+      .OnComplete([self] {
+        if (WinPanel* panel = self.Get()) panel->Object()->SetActive(false);
+      })
+      .Play();
 }
 
 void WinPanel::PayClaimOnce() {

@@ -47,6 +47,9 @@ class WinPanel : public engine::Component {
   static constexpr float kArrowTo = 330.0f;
   static constexpr float kArrowY = -58.76f;
   static constexpr float kSweepSeconds = 0.75f;
+  // Once paid, the card shrinks away for this long before the panel hides; its buttons do
+  // nothing meanwhile.
+  static constexpr float kLeaveSeconds = 0.2f;
 
   engine::Ref<engine::GameObject> AdsNotready;  // rests at scale 0; popped when no ad is ready
   engine::Ref<engine::Image> Background;        // the dimming background
@@ -60,7 +63,7 @@ class WinPanel : public engine::Component {
   engine::Ref<engine::GameObject> PopItButton;
   engine::Ref<engine::GameObject> Card;     // the card under the content, shown first
   engine::Ref<engine::GameObject> WonToys;  // the row of the toys just won
-  engine::Template WonToy;  // one toy of the row: a "Picture" image and a "Name" text
+  engine::Template WonToy;               // one toy of the row: a "Picture" image and a "Name" text
   engine::Ref<engine::Text> AdTextBtn;   // "Claim " and the claim of the arrow's zone
   engine::Ref<engine::Text> EarnedText;  // "Earned: " and the winnings
 
@@ -94,6 +97,8 @@ class WinPanel : public engine::Component {
 
  private:
   void ShowAdNotReady();
+  // Once paid: the card leaves with a shrink, and the panel hides at its end.
+  void Leave();
   void ResetEverything();
   void PayReward(int factor, std::uint32_t round);
   float ArrowX() const;
@@ -102,6 +107,7 @@ class WinPanel : public engine::Component {
   engine::Sequence WinSequence;
   std::int32_t win = 0;
   bool paid_ = true;         // nothing owed until the first SetWinnings
+  bool leaving_ = false;     // paid and on its way out: its buttons do nothing
   std::uint32_t round_ = 0;  // counts SetWinnings: which winnings an ad's reward is for
 };
 

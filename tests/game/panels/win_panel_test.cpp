@@ -142,6 +142,8 @@ TEST(WinPanel, ShowingAgainStartsTheShowAndTheSweepAfresh) {
   rig.Win(50);
   rig.Wait(0.6);
   rig.panel->Claim();
+  rig.Wait(WinPanel::kLeaveSeconds + 0.05);  // the card leaves
+  ASSERT_FALSE(rig.root->ActiveSelf());
   rig.Win(150);
   EXPECT_EQ(rig.ShotNames(), (std::vector<std::string>{"Win", "Win"}));
   EXPECT_EQ(rig.Scale("TitleObject"), 0.0f);
@@ -164,6 +166,14 @@ TEST(WinPanel, APlainClaimPaysTheWinningsOnceResetsAndHides) {
   rig.panel->Claim();
   EXPECT_EQ(rig.price->GetCoins(), 250);
   EXPECT_EQ(rig.resets, 1);
+  // The card leaves with a shrink (a second press meanwhile does nothing), then hides.
+  EXPECT_TRUE(rig.root->ActiveSelf());
+  rig.Frames(9);  // past its little wind-up
+  EXPECT_LT(rig.Scale("Card"), 1.0f);
+  rig.panel->Claim();
+  rig.panel->WatchAdd();
+  EXPECT_FALSE(rig.AdsFacility().IsShowing());
+  rig.Wait(WinPanel::kLeaveSeconds);
   EXPECT_FALSE(rig.root->ActiveSelf());
   rig.Wait(1.0);
   EXPECT_EQ(rig.price->GetCoins(), 250);
@@ -187,8 +197,9 @@ TEST(WinPanel, TheRewardedClaimPaysTheFactorOfThePress) {
     rig.Frames(1);
     EXPECT_EQ(rig.price->GetCoins(), 200 + 50 * factor);
     EXPECT_EQ(rig.resets, 1);
-    EXPECT_FALSE(rig.root->ActiveSelf());
     const float stopped = rig.ArrowX();
+    rig.Wait(WinPanel::kLeaveSeconds);  // the card leaves with a shrink
+    EXPECT_FALSE(rig.root->ActiveSelf());
     rig.Wait(0.3);
     EXPECT_EQ(rig.ArrowX(), stopped) << "the sweep ends with the reward";
   }
