@@ -1,5 +1,6 @@
 #include "platform/system/OpenAddress.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -56,6 +58,22 @@ bool IsScheme(std::string_view s) {
 bool IsAddressCharacter(char c) {
   if (IsAlpha(c) || IsDigit(c)) return true;
   return std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr && c != '\0';
+}
+
+// The process's open descriptors above 2, from /proc (none where there is no /proc).
+std::vector<int> OpenDescriptorsPastTheStandardThree() {
+  std::vector<int> fds;
+  DIR* dir = ::opendir("/proc/self/fd");
+  if (!dir) return fds;
+  const int own = ::dirfd(dir);
+  while (const dirent* entry = ::readdir(dir)) {
+    char* end = nullptr;
+    const long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    if (fd > STDERR_FILENO && fd != own) fds.push_back(static_cast<int>(fd));
+  }
+  ::closedir(dir);
+  return fds;
 }
 
 }  // namespace
@@ -121,8 +139,10 @@ bool DesktopAddressOpener::Open(std::string_view address) {
   // fresh program has, whatever the game blocks or ignores.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   // Nothing of the game's but the standard three: the libraries' files (fonts, the audio
-  // device) stay in the game whether or not their makers marked them close-on-exec.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  // device) stay in the game whether or not their makers marked them close-on-exec. (A file
+  // closed meanwhile by another thread is no error to the spawn.)
+  for (const int fd : OpenDescriptorsPastTheStandardThree())
+    posix_spawn_file_actions_addclose(&actions, fd);
   sigset_t none;
   sigset_t defaults;
   sigemptyset(&none);
