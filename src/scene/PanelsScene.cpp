@@ -130,15 +130,21 @@ engine::GameObject* ResultCard(SceneContext& ctx, engine::GameObject* canvas, Ve
 engine::Template WonToyTemplate(SceneContext& ctx) {
   const engine::SpriteHandle none = ctx.Sprite("panels/result_card.svg");
   return engine::Template("WonToy", [none](engine::Scene& s, engine::GameObject* parent) {
-    engine::GameObject* toy = ui::Node(s, parent, "WonToy", Place{{0.5f, 0.5f}, {0, 0}, {210, 250}});
+    engine::GameObject* toy =
+        ui::Node(s, parent, "WonToy", Place{{0.5f, 0.5f}, {0, 0}, {210, 250}});
     engine::Image* picture =
         ui::Image(s, toy, "Picture", none, Place{{0.5f, 0.5f}, {0, 40}, {160, 160}});
     picture->SetRaycastTarget(false);
-    engine::Text* name = ui::Label(s, toy, "Name", "", Place{{0.5f, 0.5f}, {0, -82}, {210, 84}},
-                                   30.0f, kInk);
+    engine::Text* name =
+        ui::Label(s, toy, "Name", "", Place{{0.5f, 0.5f}, {0, -82}, {210, 84}}, 30.0f, kInk);
     name->SetBold(true);
     name->SetWrap(true);
     name->SetRaycastTarget(false);
+    // How many of it came, on the picture's shoulder.
+    engine::Text* count = ui::Label(s, toy, "Count", "", Place{{0.5f, 0.5f}, {70, 112}, {110, 60}},
+                                    44.0f, Color::Hex(0xff4f9a));
+    count->SetBold(true);
+    count->SetRaycastTarget(false);
     return toy;
   });
 }

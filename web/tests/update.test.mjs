@@ -80,13 +80,17 @@ const workerState = (page) => page.evaluate(async () => {
     controlled: navigator.serviceWorker.controller !== null, hashes, controllerCache };
 });
 
+// Chromium may hold a worker's update check for about a minute after its first install,
+// and a busy machine slows it further: each wait on the worker allows well past that.
+const kWorkerWait = 180000;
+
 async function start(page, url) {
   await page.goto(`${url}?seed=1`);
   await waitForGame(page);
   await waitForState(page, (st) => st && (st.screen === 'consent' || st.screen === 'menu'));
 }
 
-test('a new build reaches a returning player at the next start, whole', { skip, timeout: 240000 }, async () => {
+test('a new build reaches a returning player at the next start, whole', { skip, timeout: 900000 }, async () => {
   const root = mkdtempSync(path.join(tmpdir(), 'toyswap-host-'));
   for (const name of readdirSync(site).filter((n) => !/\.(gz|br)$/.test(n)))
     cpSync(path.join(site, name), path.join(root, name));
@@ -96,7 +100,7 @@ test('a new build reaches a returning player at the next start, whole', { skip, 
     const page = await phone.context.newPage();
     await start(page, host.url);
     await page.waitForFunction(async () => (await navigator.serviceWorker.ready).active?.state === 'activated' &&
-      navigator.serviceWorker.controller !== null, null, { timeout: 60000 });
+      navigator.serviceWorker.controller !== null, null, { timeout: kWorkerWait });
     assert.equal(await builtAs(page), 'first');
 
     // A deploy while the game is being played: the new worker installs and waits, and the
@@ -104,7 +108,7 @@ test('a new build reaches a returning player at the next start, whole', { skip, 
     deploy(root, () => mark(root, 'second'));
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
     await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration())?.waiting != null,
-      null, { timeout: 60000 });
+      null, { timeout: kWorkerWait });
     await frames(page, 30);  // long enough for a take-over that must not happen
     assert.equal(await builtAs(page), 'first', 'no new build in the middle of a game');
     let w = await workerState(page);
@@ -113,7 +117,7 @@ test('a new build reaches a returning player at the next start, whole', { skip, 
     // The next start is the second build, from a cache that holds its files and no other's.
     await page.reload();
     await page.waitForFunction(() => document.querySelector('meta[name="build"]')?.content === 'second',
-      null, { timeout: 60000 });
+      null, { timeout: kWorkerWait });
     await waitForGame(page);
     w = await workerState(page);
     assert.equal(w.keys.length, 1, 'the first build\'s cache is gone');
@@ -131,7 +135,7 @@ test('a new build reaches a returning player at the next start, whole', { skip, 
       await (await navigator.serviceWorker.getRegistration()).update().catch(() => {});
     });
     await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()).installing,
-      null, { timeout: 60000 });
+      null, { timeout: kWorkerWait });
     w = await workerState(page);
     assert.equal(w.waiting, false, 'a worker whose files do not match its list is not kept');
     assert.equal(w.keys.length, 1);

@@ -63,8 +63,19 @@ void WinPanel::ShowWonToys(const std::vector<std::string>& ids) {
   if (!row) return;
   engine::Scene& scene = GetScene();
   scene.DestroyChildren(row);
+  // One place for each kind of toy, in table order, with how many of it came ("+2").
+  std::vector<std::pair<std::string, int>> kinds;
+  for (const std::string& id : ids) {
+    const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                   [&](const auto& kind) { return kind.first == id; });
+    if (same == kinds.end()) {
+      kinds.emplace_back(id, 1);
+    } else {
+      ++same->second;
+    }
+  }
   const PriceManager* price = PriceManager::Instance();
-  const std::size_t places = std::min(ids.size(), kMaxWonToys);
+  const std::size_t places = std::min(kinds.size(), kMaxWonToys);
   constexpr float kPlace = 220.0f;  // the width of one toy's place, in reference pixels
   for (std::size_t i = 0; i < places; ++i) {
     engine::GameObject* toy = scene.Instantiate(WonToy, row, false);
@@ -72,18 +83,24 @@ void WinPanel::ShowWonToys(const std::vector<std::string>& ids) {
     toy->SetName("WonToy" + std::to_string(i));
     const float x = (static_cast<float>(i) - static_cast<float>(places - 1) * 0.5f) * kPlace;
     toy->SetLocalPosition({x, 0.0f, 0.0f});
-    const TradableScriptable* record = price ? price->Record(ids[i]) : nullptr;
-    const bool last = i + 1 == places && ids.size() > places;
+    const TradableScriptable* record = price ? price->Record(kinds[i].first) : nullptr;
+    // The last place stands for every kind that has no place of its own.
+    const bool rest = i + 1 == places && kinds.size() > places;
+    int count = kinds[i].second;
+    if (rest) {
+      for (std::size_t k = i + 1; k < kinds.size(); ++k)
+        count += kinds[k].second;
+    }
+    const auto say = [&](const char* child, const std::string& words) {
+      if (engine::GameObject* o = toy->FindChild(child))
+        if (auto* text = o->GetComponent<engine::Text>()) text->SetText(words);
+    };
     if (engine::GameObject* picture = toy->FindChild("Picture")) {
       if (auto* image = picture->GetComponent<engine::Image>(); image && record)
         image->SetSprite(record->TradableSprite);
     }
-    if (engine::GameObject* name = toy->FindChild("Name")) {
-      if (auto* text = name->GetComponent<engine::Text>()) {
-        text->SetText(last ? "+" + std::to_string(ids.size() - places + 1)
-                           : (record ? record->Name : std::string()));
-      }
-    }
+    say("Name", rest ? std::string("and more") : (record ? record->Name : std::string()));
+    say("Count", "+" + std::to_string(count));
   }
 }
 

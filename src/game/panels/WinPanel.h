@@ -70,10 +70,11 @@ class WinPanel : public engine::Component {
   // The factor of the zone under the arrow at local x (kMultiplierZones): 3 in the middle
   // (|x| below 69), 2 on either side of it (above 69 up to 138), 1 beyond and at exactly 69.
   static int FactorAt(float arrowX);
-  // How many toys the row shows at most; more are summed up in the last place ("+3").
+  // How many places the row has at most.
   static constexpr std::size_t kMaxWonToys = 4;
 
-  // Lays out the row of the toys just won (their pictures and names), in table order.
+  // Lays out the row of the toys just won: one place for each kind (its picture, its name
+  // and "+N", how many came), in table order; past kMaxWonToys the last place sums the rest.
   void ShowWonToys(const std::vector<std::string>& ids);
 
   // Stores the winnings and labels the earned bar; the screen director calls it before it

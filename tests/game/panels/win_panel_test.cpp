@@ -59,6 +59,32 @@ TEST(WinPanel, TheZoneUnderTheArrowSetsTheFactor) {
     EXPECT_EQ(WinPanel::FactorAt(c.x), c.factor) << "x = " << c.x;
 }
 
+// The card shows what was won: a place for each kind of toy with its picture, its name and
+// how many came; more kinds than places are summed up in the last one.
+TEST(WinPanel, TheCardShowsEachKindOfToyWonWithHowManyCame) {
+  WinRig rig;
+  const auto words = [&](int place, const char* child) {
+    engine::GameObject* toy = rig.panel->WonToys->FindChild("WonToy" + std::to_string(place));
+    return toy ? toy->FindChild(child)->GetComponent<engine::Text>()->GetText() : "(none)";
+  };
+  const auto name = [&](const char* id) { return rig.price->Record(id)->Name; };
+  rig.panel->ShowWonToys({"Popit0", "PlushToys1", "Popit0"});
+  EXPECT_EQ(rig.panel->WonToys->ChildCount(), 2u);
+  EXPECT_EQ(words(0, "Name"), name("Popit0"));
+  EXPECT_EQ(words(0, "Count"), "+2");
+  EXPECT_EQ(words(1, "Name"), name("PlushToys1"));
+  EXPECT_EQ(words(1, "Count"), "+1");
+  EXPECT_EQ(
+      rig.panel->WonToys->FindChild("WonToy0/Picture")->GetComponent<engine::Image>()->GetSprite(),
+      rig.price->Record("Popit0")->TradableSprite);
+  rig.Frames(1);  // the earlier row is gone at the end of the frame
+  rig.panel->ShowWonToys(
+      {"Popit0", "Popit1", "PlushToys0", "PlushToys1", "Spinners0", "Spinners0", "FidgetCubes0"});
+  EXPECT_EQ(rig.panel->WonToys->ChildCount(), WinPanel::kMaxWonToys);
+  EXPECT_EQ(words(3, "Name"), "and more");
+  EXPECT_EQ(words(3, "Count"), "+4");  // PlushToys1, two Spinners0 and FidgetCubes0
+}
+
 // Each label on the multiplier bar names the factor an arrow under it pays, five labels in
 // all, the middle one the highest.
 TEST(WinPanel, EveryZoneLabelNamesTheFactorUnderIt) {
