@@ -102,14 +102,19 @@ void DraggableButton::FollowTable() {
     MaximumHeight = table_layout::WorldY(*table, table_layout::kSplitY);
 }
 
+std::optional<engine::RaycastHit2D> DraggableButton::DropTestAt(engine::Vec2 p) {
+  engine::Scene& scene = GetScene();
+  const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
+  auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
+  if (!hit || !hit->collider) return std::nullopt;
+  return hit;
+}
+
 engine::GameObject* DraggableButton::DropObject() {
   if (!Owned()) return nullptr;
   FollowTable();
-  engine::Scene& scene = GetScene();
-  const engine::Vec2 p = scene.Get<engine::Pointer>().Position();
-  const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
-  const auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
-  if (!hit || !hit->collider) return nullptr;
+  const auto hit = DropTestAt(GetScene().Get<engine::Pointer>().Position());
+  if (!hit) return nullptr;
   engine::GameObject* table = hit->collider->Object();
   const engine::Ref<engine::GameObject> tableRef(table);
   if (TradableBtn* button = TB.Get()) button->DropIt(hit->point, MaximumHeight);
@@ -139,13 +144,11 @@ void DraggableButton::OnFrame(float dt) {
   const engine::GameObject* table = view ? view->TradeTable.Get() : nullptr;
   const engine::Image* image = _displayImage.Get();
   if (table && image) {
-    engine::Scene& scene = GetScene();
-    const engine::Vec2 p = dragAt_;  // this drag's finger, whatever other fingers do
-    const engine::Vec3 w = scene.Get<engine::Camera>().ScreenToWorld({p.x, p.y, kDropDepth});
-    const auto hit = scene.Get<engine::Physics2D>().Raycast({w.x, w.y}, {0.0f, 0.0f});
+    // This drag's finger, whatever other fingers do.
+    const bool overTable = DropTestAt(dragAt_).has_value();
     const float width = image->Object()->GetComponent<engine::RectTransform>()->Size().x;
-    if (hit && hit->collider && width > 0.0f) {
-      const engine::Camera& camera = scene.Get<engine::Camera>();
+    if (overTable && width > 0.0f) {
+      const engine::Camera& camera = GetScene().Get<engine::Camera>();
       const float toy = table_layout::kToySize * table->LossyScale().x;
       const float pixels = camera.WorldToScreen({toy, 0, 0}).x - camera.WorldToScreen({}).x;
       target = pixels / width;

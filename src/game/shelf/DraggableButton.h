@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/core/Math.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -61,6 +64,8 @@ class DraggableButton : public engine::Component,
                     void (Handler::*method)(const engine::PointerEvent&));
   engine::GameObject* Holder() const;
   void FollowTable();
+  // The collider a release at screen point `p` would drop on (any 2D collider is the table).
+  std::optional<engine::RaycastHit2D> DropTestAt(engine::Vec2 p);
   bool Owned() const;
 
   bool routeToParent = false;
