@@ -51,6 +51,14 @@ struct SceneContext {
 };
 
 // The canvas sort orders, bottom to top. The world is drawn under every canvas.
+// The top bar's coin counter, in reference pixels from the screen's top right corner: the
+// counter's builder places it so, and the trade table keeps the robot's head clear of it.
+namespace top_bar {
+inline constexpr float kMargin = 40.0f;
+inline constexpr float kCoinWidth = 340.0f;
+inline constexpr float kCoinHeight = 110.0f;
+}  // namespace top_bar
+
 namespace layers {
 inline constexpr int kScreens = 10;     // menu, trade shelf, pop shelf
 inline constexpr int kCoins = 20;       // coin counter and home button

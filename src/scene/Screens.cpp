@@ -154,7 +154,10 @@ void BuildCoinsCanvas(SceneContext& ctx) {
   canvas->SetActive(false);
   ctx.view->CoinsCanvas = canvas;
   engine::Image* pill = ui::Image(s, canvas, "CoinCounter", ctx.Sprite("ui/coin_counter.svg"),
-                                  Place{{1.0f, 1.0f}, {-40, -40}, {340, 110}, {1.0f, 1.0f}});
+                                  Place{{1.0f, 1.0f},
+                                        {-top_bar::kMargin, -top_bar::kMargin},
+                                        {top_bar::kCoinWidth, top_bar::kCoinHeight},
+                                        {1.0f, 1.0f}});
   pill->SetSliceBorders({55, 50, 55, 50});
   pill->SetRaycastTarget(false);
   ctx.view->CoinSprite = ctx.Sprite("ui/coin.svg");

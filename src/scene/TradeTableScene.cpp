@@ -65,9 +65,10 @@ class TableFit final : public engine::Component {
   static constexpr float kBackdropHeight = 12.27f;
   static constexpr float kBleed = 0.02f;
   static constexpr float kPixelsPerUnit = 192.0f;
-  // Right of the screen's middle, the bar's room ends at the coin counter (340 wide, 40 in
-  // from the edge), with a hair to spare.
-  static constexpr float kBarBandHalf = 1080.0f * 0.5f - 40.0f - 340.0f - 4.0f;
+  // Right of the screen's middle, the bar's room ends at the coin counter, with a hair to
+  // spare.
+  static constexpr float kBarBandHalf =
+      1080.0f * 0.5f - top_bar::kMargin - top_bar::kCoinWidth - 4.0f;
 
   engine::Ref<engine::GameObject> Backdrop;
   engine::Ref<engine::RectTransform> Bubble;

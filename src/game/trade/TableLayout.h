@@ -56,6 +56,8 @@ inline constexpr engine::Vec3 kUserHandPark{0.0f, -8.0f, 0.0f};
 inline constexpr float kUserHandStopY = -0.8f;           // the player's hand stops here
 inline constexpr engine::Vec2 kBotShoulder{1.9f, 5.2f};  // mirrored for a button on the left
 inline constexpr float kBotHandReach = 7.0f;  // from the button to its park, along the arm
+// Where the bot's hidden hand rests between its timelines (each timeline starts it out
+// along its own arm).
 inline constexpr engine::Vec3 kBotHandPark{kBotShoulder.x * 3.0f, 9.0f, 0.0f};
 
 // The swap: each pile arcs across the table's middle, shrunk while it passes the other.
